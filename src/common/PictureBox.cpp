@@ -1,0 +1,187 @@
+#include "PictureBox.h"
+
+#include <QPainter>
+#include <QPaintEvent>
+#include <QResizeEvent>
+
+#include <vector>
+
+namespace bio {
+
+PictureBox::PictureBox(QWidget* parent) : QWidget(parent)
+{
+    image_ = QImage(1, 1, QImage::Format_RGB32);
+    image_.fill(back_);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void PictureBox::setScale(double x1, double y1, double x2, double y2)
+{
+    left_ = x1;
+    top_ = y1;
+    width_ = x2 - x1;
+    height_ = y2 - y1;
+}
+
+void PictureBox::resetScale() { left_ = top_ = width_ = height_ = 0; }
+
+QPointF PictureBox::toPixel(double x, double y) const
+{
+    fit();
+    if (width_ == 0 || height_ == 0) return {x, y};
+    return {(x - left_) * image_.width() / width_, (y - top_) * image_.height() / height_};
+}
+
+void PictureBox::cls()
+{
+    fit();
+    image_.fill(back_);
+    update();
+}
+
+QPen PictureBox::pen(const QColor& c) const
+{
+    QPen p(colourOr(c));
+    p.setWidth(drawWidth_);
+    p.setCapStyle(Qt::FlatCap);
+    // Patterned lines draw only at width 1, as the user-scale drawings expect.
+    if (drawWidth_ == 1) {
+        switch (style_) {
+        case DrawStyle::Solid: break;
+        case DrawStyle::Dash: p.setStyle(Qt::DashLine); break;
+        case DrawStyle::Dot: p.setStyle(Qt::DotLine); break;
+        case DrawStyle::DashDot: p.setStyle(Qt::DashDotLine); break;
+        case DrawStyle::DashDotDot: p.setStyle(Qt::DashDotDotLine); break;
+        }
+    }
+    return p;
+}
+
+void PictureBox::line(double x1, double y1, double x2, double y2, const QColor& c)
+{
+    QPainter g(&image_);
+    g.setPen(pen(c));
+    g.drawLine(toPixel(x1, y1), toPixel(x2, y2));
+    update();
+}
+
+void PictureBox::box(double x1, double y1, double x2, double y2, const QColor& c, bool filled)
+{
+    QPainter g(&image_);
+    QRectF r = QRectF(toPixel(x1, y1), toPixel(x2, y2)).normalized();
+    if (filled) g.fillRect(r, colourOr(c));
+    else { g.setPen(pen(c)); g.drawRect(r); }
+    update();
+}
+
+void PictureBox::pset(double x, double y, const QColor& c)
+{
+    QPointF p = toPixel(x, y);
+    if (drawWidth_ <= 1) {
+        int ix = static_cast<int>(p.x()), iy = static_cast<int>(p.y());
+        if (image_.rect().contains(ix, iy)) image_.setPixelColor(ix, iy, colourOr(c));
+    } else {
+        QPainter g(&image_);
+        g.setPen(Qt::NoPen);
+        g.setBrush(colourOr(c));
+        g.drawEllipse(p, drawWidth_ / 2.0, drawWidth_ / 2.0);
+    }
+    update();
+}
+
+void PictureBox::printText(double x, double y, const QString& text, const QColor& c)
+{
+    QPainter g(&image_);
+    g.setPen(colourOr(c));
+    g.setFont(font());
+    QPointF p = toPixel(x, y);
+    g.drawText(QRectF(p, QSizeF(image_.width(), image_.height())), Qt::AlignLeft | Qt::AlignTop, text);
+    update();
+}
+
+void PictureBox::floodFill(double x, double y, const QColor& border, bool surface)
+{
+    QPointF p = toPixel(x, y);
+    int sx = static_cast<int>(p.x()), sy = static_cast<int>(p.y());
+    if (!image_.rect().contains(sx, sy)) return;
+    const QRgb b = border.rgb() | 0xFF000000u, f = fill_.rgb() | 0xFF000000u;
+    auto inside = [&](QRgb c) {
+        c |= 0xFF000000u;
+        return surface ? c == b : c != b;
+    };
+    if (!inside(image_.pixel(sx, sy)) || (surface && b == f)) return;
+    std::vector<QPoint> stack{{sx, sy}};
+    std::vector<bool> seen(static_cast<size_t>(image_.width()) * static_cast<size_t>(image_.height()));
+    while (!stack.empty()) {
+        QPoint q = stack.back();
+        stack.pop_back();
+        if (!image_.rect().contains(q)) continue;
+        size_t k = static_cast<size_t>(q.y()) * static_cast<size_t>(image_.width()) + static_cast<size_t>(q.x());
+        if (seen[k] || !inside(image_.pixel(q))) continue;
+        seen[k] = true;
+        image_.setPixel(q, f);
+        stack.push_back({q.x() + 1, q.y()});
+        stack.push_back({q.x() - 1, q.y()});
+        stack.push_back({q.x(), q.y() + 1});
+        stack.push_back({q.x(), q.y() - 1});
+    }
+    update();
+}
+
+QColor PictureBox::point(double x, double y) const
+{
+    QPointF p = toPixel(x, y);
+    int ix = static_cast<int>(p.x()), iy = static_cast<int>(p.y());
+    if (!image_.rect().contains(ix, iy)) return {};
+    return image_.pixelColor(ix, iy);
+}
+
+void PictureBox::setImage(const QImage& img)
+{
+    fit();
+    QImage fitted(image_.size(), QImage::Format_RGB32);
+    fitted.fill(back_);
+    QPainter g(&fitted);
+    g.drawImage(0, 0, img);
+    g.end();
+    image_ = fitted;
+    update();
+}
+
+bool PictureBox::loadBmp(const QString& path)
+{
+    QImage img;
+    if (!img.load(path)) return false;
+    setImage(img);
+    return true;
+}
+
+bool PictureBox::saveBmp(const QString& path) const { fit(); return image_.save(path, "BMP"); }
+
+void PictureBox::paintEvent(QPaintEvent*)
+{
+    fit();
+    QPainter g(this);
+    g.drawImage(0, 0, image_);
+}
+
+void PictureBox::fit() const
+{
+    // Keep what is drawn; new area takes the back colour.
+    QSize s = size().expandedTo(QSize(1, 1));
+    if (s == image_.size()) return;
+    QImage grown(s, QImage::Format_RGB32);
+    grown.fill(back_);
+    QPainter g(&grown);
+    g.drawImage(0, 0, image_);
+    g.end();
+    image_ = grown;
+}
+
+void PictureBox::resizeEvent(QResizeEvent* e)
+{
+    fit();
+    QWidget::resizeEvent(e);
+}
+
+} // namespace bio

@@ -1,0 +1,174 @@
+#include "Platform.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHash>
+#include <QMessageBox>
+#include <QProcess>
+#include <QCoreApplication>
+#include <QThread>
+#include <QUrl>
+
+#include <csignal>
+#include <sys/types.h>
+
+namespace bio {
+
+QString qtFileFilter(const QString& filter)
+{
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList entries;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString text = parts[i].trimmed();
+        QString pattern = parts[i + 1].trimmed().replace(QLatin1Char(';'), QLatin1Char(' '));
+        entries << text + QStringLiteral(" (") + pattern + QLatin1Char(')');
+    }
+    if (entries.isEmpty() && !filter.trimmed().isEmpty()) entries << filter.trimmed();
+    return entries.join(QStringLiteral(";;"));
+}
+
+namespace {
+
+class QtPlatform : public Platform {
+public:
+    int message(QWidget* parent, const QString& text, const QString& title, MsgIcon icon,
+                MsgButtons buttons) override
+    {
+        QMessageBox box(parent);
+        box.setWindowTitle(title);
+        box.setText(text);
+        switch (icon) {
+        case MsgIcon::None: box.setIcon(QMessageBox::NoIcon); break;
+        case MsgIcon::Critical: box.setIcon(QMessageBox::Critical); break;
+        case MsgIcon::Question: box.setIcon(QMessageBox::Question); break;
+        case MsgIcon::Warning: box.setIcon(QMessageBox::Warning); break;
+        case MsgIcon::Information: box.setIcon(QMessageBox::Information); break;
+        }
+        QMessageBox::StandardButtons b = QMessageBox::Ok;
+        switch (buttons) {
+        case MsgButtons::Ok: b = QMessageBox::Ok; break;
+        case MsgButtons::OkCancel: b = QMessageBox::Ok | QMessageBox::Cancel; break;
+        case MsgButtons::YesNo: b = QMessageBox::Yes | QMessageBox::No; break;
+        case MsgButtons::YesNoCancel: b = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel; break;
+        case MsgButtons::RetryCancel: b = QMessageBox::Retry | QMessageBox::Cancel; break;
+        case MsgButtons::AbortRetryIgnore: b = QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore; break;
+        }
+        box.setStandardButtons(b);
+        switch (box.exec()) {
+        case QMessageBox::Ok: return AnswerOk;
+        case QMessageBox::Cancel: return AnswerCancel;
+        case QMessageBox::Abort: return AnswerAbort;
+        case QMessageBox::Retry: return AnswerRetry;
+        case QMessageBox::Ignore: return AnswerIgnore;
+        case QMessageBox::Yes: return AnswerYes;
+        case QMessageBox::No: return AnswerNo;
+        default: return buttons == MsgButtons::Ok ? AnswerOk : AnswerCancel;
+        }
+    }
+
+    static QString startPath(const FileDialogRequest& r)
+    {
+        QString folder = r.startFolder.isEmpty() ? QDir::currentPath() : r.startFolder;
+        if (r.fileName.isEmpty()) return folder;
+        QFileInfo fi(r.fileName);
+        return fi.isAbsolute() ? r.fileName : QDir(folder).filePath(r.fileName);
+    }
+
+    std::optional<QString> openFile(QWidget* parent, const FileDialogRequest& r) override
+    {
+        QString path = QFileDialog::getOpenFileName(parent, r.title, startPath(r), qtFileFilter(r.filter));
+        if (path.isEmpty()) return std::nullopt;
+        return path;
+    }
+
+    std::optional<QString> saveFile(QWidget* parent, const FileDialogRequest& r) override
+    {
+        QString path = QFileDialog::getSaveFileName(parent, r.title, startPath(r), qtFileFilter(r.filter));
+        if (path.isEmpty()) return std::nullopt;
+        return path;
+    }
+
+    std::optional<QString> chooseFolder(QWidget* parent, const QString& title,
+                                        const QString& startFolder) override
+    {
+        QString path = QFileDialog::getExistingDirectory(parent, title, startFolder);
+        if (path.isEmpty()) return std::nullopt;
+        return path;
+    }
+
+    bool openUrl(const QString& url) override { return QDesktopServices::openUrl(QUrl(url)); }
+
+    qint64 startProgram(const QString& program, const QStringList& arguments, bool) override
+    {
+        auto* p = new QProcess();
+        p->setProgram(program);
+        p->setArguments(arguments);
+        p->setProcessChannelMode(QProcess::ForwardedChannels);
+        p->start();
+        if (!p->waitForStarted(10000)) { delete p; return 0; }
+        qint64 pid = p->processId();
+        QObject::connect(p, &QProcess::finished, p, &QObject::deleteLater);
+        started_.insert(pid, p);
+        QObject::connect(p, &QObject::destroyed, [this, pid]() { started_.remove(pid); });
+        return pid;
+    }
+
+    void waitForProcess(qint64 pid) override
+    {
+        if (pid <= 0) return;
+        // Keep the windows painted while waiting, but take no input.
+        if (QProcess* p = started_.value(pid)) {
+            while (p && p->state() != QProcess::NotRunning) {
+                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 50);
+                if (p->waitForFinished(50)) break;
+            }
+            return;
+        }
+        // A process that this program did not start: wait while it exists.
+        while (::kill(static_cast<pid_t>(pid), 0) == 0) {
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 50);
+            QThread::msleep(50);
+        }
+    }
+
+private:
+    QHash<qint64, QProcess*> started_;
+};
+
+std::unique_ptr<Platform>& current()
+{
+    static std::unique_ptr<Platform> p;
+    return p;
+}
+
+} // namespace
+
+std::unique_ptr<Platform> makeQtPlatform() { return std::make_unique<QtPlatform>(); }
+
+Platform& platform()
+{
+    if (!current()) current() = makeQtPlatform();
+    return *current();
+}
+
+void setPlatform(std::unique_ptr<Platform> p) { current() = std::move(p); }
+
+std::optional<QString> CommonDialog::showOpen(QWidget* parent)
+{
+    auto path = platform().openFile(parent, {dialogTitle, filter, initDir, fileName});
+    if (path) fileName = *path;
+    return path;
+}
+
+std::optional<QString> CommonDialog::showSave(QWidget* parent)
+{
+    auto path = platform().saveFile(parent, {dialogTitle, filter, initDir, fileName});
+    if (path) fileName = *path;
+    return path;
+}
+
+} // namespace bio

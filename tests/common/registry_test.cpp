@@ -1,0 +1,115 @@
+#include "ClickLabel.h"
+#include "Form.h"
+#include "Guard.h"
+#include "PictureBox.h"
+#include "Platform.h"
+#include "WindowTest.h"
+#include "failure.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+using namespace bio;
+using namespace bio::test;
+
+namespace {
+
+int loads = 0;
+
+class frmProbe : public Form {
+public:
+    frmProbe() : Form(QStringLiteral("frmProbe"))
+    {
+        auto* e = new QLineEdit(QStringLiteral("20"), this);
+        e->setObjectName(QStringLiteral("txtA"));
+        auto* b = new QPushButton(QStringLiteral("Go"), this);
+        b->setObjectName(QStringLiteral("cmdGo"));
+        onLeave(e, QStringLiteral("Leaving A"), [this] { setText(QStringLiteral("txtA"), std::string(" left")); });
+        onClick(b, QStringLiteral("Go"), [] { throw Failure("the width is 0"); });
+    }
+    void load() override { ++loads; }
+};
+
+} // namespace
+
+using Registry = WindowTest;
+
+TEST_F(Registry, CreatesOnFirstTouchAndLoadsOnce)
+{
+    loads = 0;
+    EXPECT_EQ(Forms::existing<frmProbe>(), nullptr);
+    frmProbe* a = Forms::get<frmProbe>();
+    EXPECT_EQ(loads, 1);
+    EXPECT_EQ(Forms::get<frmProbe>(), a);
+    EXPECT_EQ(loads, 1);
+    EXPECT_EQ(a->objectName(), "frmProbe");
+}
+
+TEST_F(Registry, HideKeepsStateCloseDiscards)
+{
+    loads = 0;
+    frmProbe* a = Forms::get<frmProbe>();
+    a->setText(QStringLiteral("txtA"), QStringLiteral("7"));
+    a->hide();
+    EXPECT_EQ(Forms::get<frmProbe>()->text(QStringLiteral("txtA")), "7");
+    a->close();
+    EXPECT_EQ(Forms::existing<frmProbe>(), nullptr);
+    frmProbe* b = Forms::get<frmProbe>();
+    EXPECT_EQ(b->text(QStringLiteral("txtA")), "20");
+    EXPECT_EQ(loads, 2);
+}
+
+TEST_F(Registry, LeaveRunsOnlyForFocusWithinTheWindow)
+{
+    frmProbe* a = Forms::get<frmProbe>();
+    QFocusEvent toDialog(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(a->txt(QStringLiteral("txtA")), &toDialog);
+    EXPECT_EQ(text(a, QStringLiteral("txtA")), "20");
+    leave(a, QStringLiteral("txtA"));
+    EXPECT_EQ(text(a, QStringLiteral("txtA")), " left");
+}
+
+TEST_F(Registry, GuardReportsTheStoppedOperation)
+{
+    frmProbe* a = Forms::get<frmProbe>();
+    click(a, QStringLiteral("cmdGo"));
+    ASSERT_EQ(platform->messages.size(), 1u);
+    EXPECT_EQ(platform->messages[0].text, "Go stopped: the width is 0.");
+    EXPECT_EQ(platform->messages[0].icon, MsgIcon::Critical);
+    EXPECT_THROW(a->text(QStringLiteral("txtMissing")), Failure);
+}
+
+TEST(FileFilter, BecomesQtFilter)
+{
+    EXPECT_EQ(qtFileFilter(QStringLiteral("DRAINMOD Plot Files(*.plt) |*.plt")),
+              "DRAINMOD Plot Files(*.plt) (*.plt)");
+    EXPECT_EQ(qtFileFilter(QStringLiteral("Text |*.txt|All |*.*")), "Text (*.txt);;All (*.*)");
+}
+
+TEST(PictureBoxDrawing, ScaleLinesFillAndBmp)
+{
+    PictureBox pic;
+    pic.resize(101, 51);
+    pic.setBackColor(Qt::white);
+    pic.cls();
+    pic.setScale(0, 10, 100, 0); // y grows upward
+    pic.line(0, 5, 100, 5, Qt::red);
+    EXPECT_EQ(pic.point(50, 5), QColor(Qt::red));
+    EXPECT_EQ(pic.point(50, 8), QColor(Qt::white));
+    EXPECT_FALSE(pic.point(200, 5).isValid());
+    pic.setFillColor(Qt::blue);
+    pic.floodFill(50, 8, QColor(Qt::red), false); // the half above the line
+    EXPECT_EQ(pic.point(50, 8), QColor(Qt::blue));
+    EXPECT_EQ(pic.point(50, 2), QColor(Qt::white));
+    QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("p.bmp"));
+    ASSERT_TRUE(pic.saveBmp(path));
+    PictureBox other;
+    other.resize(101, 51);
+    ASSERT_TRUE(other.loadBmp(path));
+    EXPECT_EQ(other.image().pixelColor(50, 45), QColor(Qt::white));
+    EXPECT_EQ(other.image().pixelColor(50, 10), QColor(Qt::blue));
+}

@@ -1,0 +1,64 @@
+#include "ScriptedPlatform.h"
+
+namespace bio::test {
+
+int ScriptedPlatform::message(QWidget*, const QString& text, const QString& title, MsgIcon icon,
+                              MsgButtons buttons)
+{
+    messages.push_back({text, title, icon, buttons});
+    if (!answers.empty()) {
+        int a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+    return buttons == MsgButtons::Ok || buttons == MsgButtons::OkCancel ? AnswerOk : AnswerCancel;
+}
+
+std::optional<QString> ScriptedPlatform::openFile(QWidget*, const FileDialogRequest& r)
+{
+    fileDialogs.push_back({false, r});
+    if (files.empty()) return std::nullopt;
+    auto f = files.front();
+    files.pop_front();
+    return f;
+}
+
+std::optional<QString> ScriptedPlatform::saveFile(QWidget*, const FileDialogRequest& r)
+{
+    fileDialogs.push_back({true, r});
+    if (files.empty()) return std::nullopt;
+    auto f = files.front();
+    files.pop_front();
+    return f;
+}
+
+std::optional<QString> ScriptedPlatform::chooseFolder(QWidget*, const QString&, const QString&)
+{
+    if (folders.empty()) return std::nullopt;
+    auto f = folders.front();
+    folders.pop_front();
+    return f;
+}
+
+bool ScriptedPlatform::openUrl(const QString& url)
+{
+    urls << url;
+    return true;
+}
+
+qint64 ScriptedPlatform::startProgram(const QString& program, const QStringList& arguments, bool hidden)
+{
+    started.push_back({program, arguments, hidden});
+    return nextPid++;
+}
+
+void ScriptedPlatform::waitForProcess(qint64 pid) { waited.push_back(pid); }
+
+QStringList ScriptedPlatform::messageTexts() const
+{
+    QStringList out;
+    for (const auto& m : messages) out << m.text;
+    return out;
+}
+
+} // namespace bio::test

@@ -1,0 +1,56 @@
+#pragma once
+// A platform for tests: answers dialogs from a script and records what the windows asked.
+#include "Platform.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <deque>
+#include <optional>
+#include <vector>
+
+namespace bio::test {
+
+struct ShownMessage {
+    QString text;
+    QString title;
+    MsgIcon icon;
+    MsgButtons buttons;
+};
+
+struct FileDialogCall {
+    bool save;
+    FileDialogRequest request;
+};
+
+class ScriptedPlatform : public Platform {
+public:
+    // Scripts: the next answers, used in order. With none left a message answers OK (or Cancel
+    // for sets without OK) and a dialog is cancelled.
+    std::deque<int> answers;
+    std::deque<std::optional<QString>> files;   // open and save dialogs
+    std::deque<std::optional<QString>> folders; // folder chooser
+
+    // Records.
+    std::vector<ShownMessage> messages;
+    std::vector<FileDialogCall> fileDialogs;
+    QStringList urls;
+    struct Started { QString program; QStringList arguments; bool hidden; };
+    std::vector<Started> started;
+    std::vector<qint64> waited;
+    qint64 nextPid = 4242;
+
+    int message(QWidget*, const QString& text, const QString& title, MsgIcon icon,
+                MsgButtons buttons) override;
+    std::optional<QString> openFile(QWidget*, const FileDialogRequest& r) override;
+    std::optional<QString> saveFile(QWidget*, const FileDialogRequest& r) override;
+    std::optional<QString> chooseFolder(QWidget*, const QString&, const QString&) override;
+    bool openUrl(const QString& url) override;
+    qint64 startProgram(const QString& program, const QStringList& arguments, bool hidden) override;
+    void waitForProcess(qint64 pid) override;
+
+    // The texts of the messages shown, in order.
+    QStringList messageTexts() const;
+};
+
+} // namespace bio::test
