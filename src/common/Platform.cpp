@@ -1,5 +1,7 @@
 #include "Platform.h"
 
+#include "frmMsgBox.h"
+
 #include <QDesktopServices>
 #include <QDir>
 #include <QElapsedTimer>
@@ -98,6 +100,12 @@ public:
         QString path = QFileDialog::getExistingDirectory(parent, title, startFolder);
         if (path.isEmpty()) return std::nullopt;
         return path;
+    }
+
+    int showMsg(const QString& prompt, int buttons, const QString& title, QWidget* owner,
+                int textAlignment, int x, int y) override
+    {
+        return frmMsgBox::dialog().ShowMsg(prompt, buttons, title, owner, textAlignment, x, y);
     }
 
     bool openUrl(const QString& url) override { return QDesktopServices::openUrl(QUrl(url)); }

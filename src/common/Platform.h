@@ -36,6 +36,9 @@ public:
     virtual std::optional<QString> saveFile(QWidget* parent, const FileDialogRequest& request) = 0;
     virtual std::optional<QString> chooseFolder(QWidget* parent, const QString& title,
                                                 const QString& startFolder) = 0;
+    // The explanation dialog (frmMsgBox.ShowMsg): modal; returns the answer code.
+    virtual int showMsg(const QString& prompt, int buttons, const QString& title, QWidget* owner,
+                        int textAlignment, int x, int y) = 0;
     // Opens a web address with the desktop's default handler; false when it could not.
     virtual bool openUrl(const QString& url) = 0;
     // Starts a program with an argument list (never through a shell); returns its process id,

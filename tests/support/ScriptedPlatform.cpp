@@ -40,6 +40,13 @@ std::optional<QString> ScriptedPlatform::chooseFolder(QWidget*, const QString&, 
     return f;
 }
 
+int ScriptedPlatform::showMsg(const QString& prompt, int buttons, const QString& title,
+                              QWidget* owner, int textAlignment, int x, int y)
+{
+    explanations.push_back({prompt, buttons, title, owner, textAlignment, x, y});
+    return AnswerOk;
+}
+
 bool ScriptedPlatform::openUrl(const QString& url)
 {
     urls << url;

@@ -18,6 +18,15 @@ struct ShownMessage {
     MsgButtons buttons;
 };
 
+struct ShownExplanation {
+    QString prompt;
+    int buttons;
+    QString title;
+    QWidget* owner;
+    int textAlignment;
+    int x, y;
+};
+
 struct FileDialogCall {
     bool save;
     FileDialogRequest request;
@@ -33,6 +42,7 @@ public:
 
     // Records.
     std::vector<ShownMessage> messages;
+    std::vector<ShownExplanation> explanations; // frmMsgBox.ShowMsg calls
     std::vector<FileDialogCall> fileDialogs;
     QStringList urls;
     struct Started { QString program; QStringList arguments; bool hidden; };
@@ -45,6 +55,8 @@ public:
     std::optional<QString> openFile(QWidget*, const FileDialogRequest& r) override;
     std::optional<QString> saveFile(QWidget*, const FileDialogRequest& r) override;
     std::optional<QString> chooseFolder(QWidget*, const QString&, const QString&) override;
+    int showMsg(const QString& prompt, int buttons, const QString& title, QWidget* owner,
+                int textAlignment, int x, int y) override;
     bool openUrl(const QString& url) override;
     qint64 startProgram(const QString& program, const QStringList& arguments, bool hidden) override;
     void waitForProcess(qint64 pid) override;
