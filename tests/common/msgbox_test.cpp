@@ -298,6 +298,21 @@ INSTANTIATE_TEST_SUITE_P(
                       // 0x100 or 0x200 with one button leaves the focus where it was put.
                       FocusCase{0x100 | 64, 0, 1}, FocusCase{0x200, 0, 1}));
 
+TEST(MsgBox, OnlyTheFirstActivationMovesTheFocus)
+{
+    Call c;
+    c.flags = 3;
+    Outcome out = show(c, [](frmMsgBox& d) {
+        ASSERT_EQ(QApplication::focusWidget(), d.buttons()[0]);
+        d.buttons()[2]->setFocus(Qt::TabFocusReason);
+        QApplication::setActiveWindow(nullptr);
+        QApplication::setActiveWindow(&d);
+        EXPECT_EQ(QApplication::focusWidget(), d.buttons()[2]);
+        pressKey(d, Qt::Key_Return);
+    });
+    EXPECT_EQ(out.answer, 2);
+}
+
 TEST(MsgBox, ShortTextWithoutIconPutsTheRowBelowTheText)
 {
     Call c;
