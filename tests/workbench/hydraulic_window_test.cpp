@@ -161,3 +161,23 @@ TEST_F(HydraulicWindow, FieldsThatRunNothingWhenLeft)
     EXPECT_EQ(t("txtFlowCapacity"), "");
     EXPECT_TRUE(platform->messages.empty());
 }
+
+TEST_F(HydraulicWindow, NoInputStopsTheProgram)
+{
+    // Whatever is typed, every step either writes its results or reports why it stopped.
+    const char* inputs[] = {"", "abc", "-1", "0", "1e308", "-1e308", "1e-300", "9e99999", "1,5", " .5e", "3.4e38"};
+    const char* fields[] = {"txtConArea", "txtDC", "txtBioArea", "txtWidth", "txtLength", "txtRemoval",
+                            "txtThickness", "TxtConductivity", "txtPorosity", "txtUpDepth", "txtDownDepth",
+                            "txtDesignFlow"};
+    for (const char* field : fields) {
+        for (const char* input : inputs) {
+            Forms::reset();
+            w = Forms::get<frmBioreactor>();
+            EXPECT_NO_THROW({
+                enter(w, field, input);
+                click(w, "cmdUpdate");
+                for (const char* other : fields) leave(w, other);
+            }) << field << " = " << input;
+        }
+    }
+}
