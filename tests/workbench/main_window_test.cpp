@@ -2,8 +2,7 @@
 #include "ClickLabel.h"
 #include "PictureBox.h"
 #include "Settings.h"
-#include "WindowTest.h"
-#include "frmBioreactor.h"
+#include "MainWindowTest.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -16,15 +15,9 @@ using namespace bio::test;
 
 namespace {
 
-class MainWindow : public WindowTest {
+class MainWindow : public MainWindowTest {
 protected:
-    void SetUp() override
-    {
-        WindowTest::SetUp();
-        w = Forms::get<frmBioreactor>();
-    }
     QWidget* at(const QString& name) { return widget(w, name); }
-    frmBioreactor* w = nullptr;
 };
 
 } // namespace
