@@ -70,7 +70,6 @@ public:
 
 private:
     void wireCostSessionExplain();
-    void prepareSessionDialog();
     bool usePerformanceCurve() const;
 
     float TruckLoads = 0;       // woodchip volume in truckloads

@@ -8,6 +8,7 @@
 #include <QFile>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,50 +16,47 @@ namespace bio {
 
 namespace {
 
-std::filesystem::path localPath(const QString& path)
-{
-    return std::filesystem::path(QFile::encodeName(path).toStdString());
-}
-
 QString fieldName(std::string_view name) { return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())); }
+
+// Both session operations set up the window's shared dialog the same way. Nothing when the
+// dialog was cancelled, which is said in a message.
+std::optional<std::filesystem::path> chooseSessionFile(CommonDialog& dialog, QWidget* parent, bool save)
+{
+    dialog.filter = QStringLiteral("Save as Bioreactor Design File(*.bdf) |*.bdf");
+    dialog.initDir = QDir::currentPath();
+    const auto path = save ? dialog.showSave(parent) : dialog.showOpen(parent);
+    if (!path) {
+        showMessage(save ? QStringLiteral("The session was not saved: the file dialog was cancelled.")
+                         : QStringLiteral("No session was restored: the file dialog was cancelled."),
+                    QString(), 64);
+        return std::nullopt;
+    }
+    return std::filesystem::path(QFile::encodeName(*path).toStdString());
+}
 
 } // namespace
 
-void frmBioreactor::prepareSessionDialog()
-{
-    cdlOpen.filter = QStringLiteral("Save as Bioreactor Design File(*.bdf) |*.bdf");
-    cdlOpen.initDir = QDir::currentPath();
-}
-
 void frmBioreactor::saveSession()
 {
-    prepareSessionDialog();
-    const auto path = cdlOpen.showSave(this);
-    if (!path) {
-        showMessage(QStringLiteral("The session was not saved: the file dialog was cancelled."), QString(), 64);
-        return;
-    }
+    const auto path = chooseSessionFile(cdlOpen, this, true);
+    if (!path) return;
     std::vector<std::string> texts;
     for (std::string_view name : session::fieldNames()) texts.push_back(text(fieldName(name)).toStdString());
-    session::write(localPath(*path), texts);
+    session::write(*path, texts);
 }
 
 void frmBioreactor::restoreSession()
 {
-    prepareSessionDialog();
-    const auto path = cdlOpen.showOpen(this);
-    if (!path) {
-        showMessage(QStringLiteral("No session was restored: the file dialog was cancelled."), QString(), 64);
-        return;
-    }
+    const auto path = chooseSessionFile(cdlOpen, this, false);
+    if (!path) return;
     // The whole file is read before any field changes, so a file that cannot be read changes none.
-    const std::vector<std::string> lines = session::read(localPath(*path));
+    const std::vector<std::string> lines = session::read(*path);
     const auto& names = session::fieldNames();
     for (size_t k = 0; k < lines.size(); ++k) setText(fieldName(names[k]), QString::fromStdString(lines[k]));
     if (lines.size() < names.size()) {
         showMessage(QStringLiteral("The session file \"%1\" holds %2 of the %3 lines of a session; "
                                    "the fields of the missing lines keep their texts.")
-                        .arg(*path)
+                        .arg(cdlOpen.fileName)
                         .arg(lines.size())
                         .arg(names.size()),
                     QString(), 48);

@@ -1,14 +1,13 @@
 // Writing and reading session files on disk.
 #include "failure.h"
 #include "session.h"
+#include "session_file_size_limit.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <sys/resource.h>
 
 using namespace bio;
 namespace fs = std::filesystem;
@@ -111,21 +110,15 @@ TEST_F(SessionFile, AFailedWriteKeepsTheEarlierFile)
     std::string earlier(4000, 'x');
     put(p, earlier);
 
-    // Let the process write no more than a few bytes into any file, so the new file stops short.
-    struct rlimit old {};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = old;
-    small.rlim_cur = 16;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     std::string reason;
-    try {
-        session::write(p, numbered("a fairly long field text "));
-    } catch (const Failure& f) {
-        reason = f.what();
+    {
+        test::FileSizeLimit limit(16);
+        try {
+            session::write(p, numbered("a fairly long field text "));
+        } catch (const Failure& f) {
+            reason = f.what();
+        }
     }
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldHandler);
 
     EXPECT_NE(reason.find("could not be written"), std::string::npos) << reason;
     EXPECT_NE(reason.find("kept.bdf"), std::string::npos) << reason;

@@ -1,14 +1,13 @@
 // Save Session and Restore Session on the real main window.
 #include "WindowTest.h"
 #include "frmBioreactor.h"
+#include "session_file_size_limit.h"
 
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <csignal>
-#include <sys/resource.h>
 
 using namespace bio;
 using namespace bio::test;
@@ -227,17 +226,11 @@ TEST_F(SessionWindow, AFailedSaveLeavesTheEarlierFileIntact)
     const QByteArray earlier = bytes(path("design.bdf"));
     ASSERT_FALSE(earlier.isEmpty());
 
-    // A file-size limit makes the next write stop part way.
-    struct rlimit old {};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = old;
-    small.rlim_cur = 64;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     setText(w, "txtLength", "60");
-    save(path("design.bdf"));
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldHandler);
+    {
+        FileSizeLimit limit(64); // the next write stops part way
+        save(path("design.bdf"));
+    }
 
     EXPECT_EQ(bytes(path("design.bdf")), earlier);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"design.bdf"});
