@@ -24,6 +24,7 @@
 #include <QSvgRenderer>
 
 #include <exception>
+#include <utility>
 
 // The drawings live in a resource of the static library, which must be brought in by name.
 static void initWorkbenchResources() { Q_INIT_RESOURCE(workbench); }
@@ -83,50 +84,48 @@ constexpr Qt::Alignment kAbove = Qt::AlignLeft | Qt::AlignBottom;
 constexpr Qt::Alignment kLeftOf = Qt::AlignLeft | Qt::AlignVCenter;
 constexpr Qt::Alignment kRightAligned = Qt::AlignRight | Qt::AlignVCenter;
 
+// A control of type W made with its own arguments, named and placed in its parent.
+template <class W, class... Args> W* place(QWidget* parent, const QString& name, QRect r, Args&&... args)
+{
+    auto* w = new W(std::forward<Args>(args)..., parent);
+    w->setObjectName(name);
+    w->setGeometry(r);
+    return w;
+}
+
+template <class L> L* wrapped(L* label, Qt::Alignment align)
+{
+    label->setWordWrap(true);
+    label->setAlignment(align);
+    return label;
+}
+
 QLabel* caption(QWidget* parent, const QString& name, const QString& text, QRect r,
                 Qt::Alignment align = kAbove)
 {
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(name);
-    l->setWordWrap(true);
-    l->setAlignment(align);
-    l->setGeometry(r);
-    return l;
+    return wrapped(place<QLabel>(parent, name, r, text), align);
+}
+
+ClickLabel* clickLabel(QWidget* parent, const QString& name, const QString& text, QRect r)
+{
+    return wrapped(place<ClickLabel>(parent, name, r, text), kAbove);
 }
 
 QLineEdit* field(QWidget* parent, const QString& name, const QString& start, QRect r)
 {
-    auto* e = new QLineEdit(start, parent);
-    e->setObjectName(name);
-    e->setGeometry(r);
+    auto* e = place<QLineEdit>(parent, name, r, start);
     e->setCursorPosition(0);
     return e;
 }
 
 QPushButton* button(QWidget* parent, const QString& name, const QString& text, QRect r)
 {
-    auto* b = new FaceButton(text, parent);
-    b->setObjectName(name);
-    b->setGeometry(r);
-    return b;
+    return place<FaceButton>(parent, name, r, text);
 }
 
 QGroupBox* frame(QWidget* parent, const QString& name, const QString& title, QRect r)
 {
-    auto* f = new QGroupBox(title, parent);
-    f->setObjectName(name);
-    f->setGeometry(r);
-    return f;
-}
-
-ClickLabel* clickLabel(QWidget* parent, const QString& name, const QString& text, QRect r)
-{
-    auto* l = new ClickLabel(text, parent);
-    l->setObjectName(name);
-    l->setWordWrap(true);
-    l->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
-    l->setGeometry(r);
-    return l;
+    return place<QGroupBox>(parent, name, r, title);
 }
 
 // The explanation label of index i, a small light-blue square just right of what it explains.

@@ -1,24 +1,13 @@
 // The main window's hydraulic evaluation, volumetric design flow and the steps that keep the
 // surface area when a dimension is edited, driven as a user drives them.
-#include "WindowTest.h"
-#include "frmBioreactor.h"
+#include "MainWindowTest.h"
 
 using namespace bio;
 using namespace bio::test;
 
 namespace {
 
-class HydraulicWindow : public WindowTest {
-protected:
-    void SetUp() override
-    {
-        WindowTest::SetUp();
-        w = Forms::get<frmBioreactor>();
-    }
-    QString t(const char* name) { return text(w, QString::fromLatin1(name)); }
-    QString lastMessage() { return platform->messages.empty() ? QString() : platform->messages.back().text; }
-    frmBioreactor* w = nullptr;
-};
+using HydraulicWindow = MainWindowTest;
 
 } // namespace
 
@@ -69,9 +58,7 @@ TEST_F(HydraulicWindow, UpdateStopsAtTheFailingStepAndKeepsWhatItWrote)
          "cannot be computed."},
     };
     for (const Case& c : cases) {
-        Forms::reset();
-        w = Forms::get<frmBioreactor>();
-        platform->messages.clear();
+        fresh();
         setText(w, c.field, c.value);
         click(w, "cmdUpdate");
         EXPECT_EQ(t("txtFlowCapacity"), c.capacityWritten ? " .061" : "") << c.field;
@@ -106,8 +93,7 @@ TEST_F(HydraulicWindow, LeavingTheDesignFlowRateWritesTheVolumetricDesignFlow)
 TEST_F(HydraulicWindow, ClickingTheFlowLabelsRecomputesTheDesignFlow)
 {
     for (const char* label : {"lblDrainageCoefficient", "lblExceedanceProbability"}) {
-        Forms::reset();
-        w = Forms::get<frmBioreactor>();
+        fresh();
         setText(w, "txtDC", "0.1");
         click(w, label);
         EXPECT_EQ(t("txtDesignFlow"), " .084") << label; // 20 acres at 0.1 in/day
@@ -160,4 +146,24 @@ TEST_F(HydraulicWindow, FieldsThatRunNothingWhenLeft)
     EXPECT_EQ(t("txtDesignFlow"), "3");
     EXPECT_EQ(t("txtFlowCapacity"), "");
     EXPECT_TRUE(platform->messages.empty());
+}
+
+TEST_F(HydraulicWindow, NoInputStopsTheProgram)
+{
+    // Whatever is typed, every step either writes its results or reports why it stopped.
+    const char* inputs[] = {"", "abc", "-1", "0", "1e308", "-1e308", "1e-300", "9e99999", "1,5", " .5e", "3.4e38"};
+    const char* fields[] = {"txtConArea", "txtDC", "txtBioArea", "txtWidth", "txtLength", "txtRemoval",
+                            "txtThickness", "TxtConductivity", "txtPorosity", "txtUpDepth", "txtDownDepth",
+                            "txtDesignFlow"};
+    for (const char* field : fields) {
+        for (const char* input : inputs) {
+            Forms::reset();
+            w = Forms::get<frmBioreactor>();
+            EXPECT_NO_THROW({
+                enter(w, field, input);
+                click(w, "cmdUpdate");
+                for (const char* other : fields) leave(w, other);
+            }) << field << " = " << input;
+        }
+    }
 }

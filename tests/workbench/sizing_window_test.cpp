@@ -1,7 +1,6 @@
 // Sizing by the performance curve on the main window: the removal for an area when the area is
 // left, the area for a removal when the removal or the contributing area is left.
-#include "WindowTest.h"
-#include "frmBioreactor.h"
+#include "MainWindowTest.h"
 
 #include <map>
 
@@ -13,27 +12,14 @@ namespace {
 const QStringList kSizingFields = {"txtBioArea", "txtLength", "txtWidth", "txtRemoval", "txtDesignFlow",
                                    "txtFlowCapacity", "txtHRT", "txtFlowRatio"};
 
-class SizingWindow : public WindowTest {
+class SizingWindow : public MainWindowTest {
 protected:
-    void SetUp() override
-    {
-        WindowTest::SetUp();
-        w = Forms::get<frmBioreactor>();
-    }
-    QString t(const char* name) { return text(w, QString::fromLatin1(name)); }
     std::map<QString, QString> snapshot()
     {
         std::map<QString, QString> m;
         for (const QString& n : kSizingFields) m[n] = text(w, n);
         return m;
     }
-    bool warned() const
-    {
-        return platform->messages.size() == 1 && platform->messages[0].text == "Please check your input data" &&
-               platform->messages[0].title == "Warning" && platform->messages[0].icon == MsgIcon::Critical &&
-               platform->messages[0].buttons == MsgButtons::Ok;
-    }
-    frmBioreactor* w = nullptr;
 };
 
 } // namespace
@@ -128,9 +114,7 @@ TEST_F(SizingWindow, LeavingTheContributingAreaResizes)
 TEST_F(SizingWindow, RemovalThatCannotBeSizedWarnsAndChangesNothing)
 {
     for (const char* removal : {"0", "none", "-50"}) {
-        Forms::reset();
-        w = Forms::get<frmBioreactor>();
-        platform->messages.clear();
+        fresh();
         auto before = snapshot();
         setText(w, "txtRemoval", removal);
         before["txtRemoval"] = removal;
@@ -158,9 +142,7 @@ TEST_F(SizingWindow, FailuresPartWayKeepWhatWasWritten)
           {"txtFlowCapacity", " .061"}, {"txtHRT", " 1.9"}}},
     };
     for (const Case& c : cases) {
-        Forms::reset();
-        w = Forms::get<frmBioreactor>();
-        platform->messages.clear();
+        fresh();
         for (const auto& [name, value] : c.set) setText(w, name, value);
         auto expected = snapshot();
         for (const auto& [name, value] : c.set) if (expected.count(name)) expected[name] = value;
@@ -202,9 +184,7 @@ TEST_F(SizingWindow, RemovalFromAreaStopsAtTheFailingStep)
          "Removal from the area stopped: the anticipated removal is too large to hold."},
     };
     for (const Case& c : cases) {
-        Forms::reset();
-        w = Forms::get<frmBioreactor>();
-        platform->messages.clear();
+        fresh();
         setText(w, "txtConArea", c.acres);
         setText(w, "txtWidth", c.width);
         enter(w, "txtBioArea", c.area);
