@@ -437,8 +437,9 @@ void frmBioreactor::wire()
     });
 
     onClick(control(QStringLiteral("cmdUpdate")), QStringLiteral("Update"), [this] { hydraulicUpdate(); });
-    onClick(control(QStringLiteral("cmdCost")), QStringLiteral("Cost Analysis"), [this] { openCostScreen(); });
-    onClick(control(QStringLiteral("cmdReTime")), QStringLiteral("Performance Analysis"), [this] { showResidenceTime(); });
+    onClick(control(QStringLiteral("cmdCost")), QStringLiteral("Cost Analysis"), [this] { openCostAnalysis(); });
+    onClick(control(QStringLiteral("cmdReTime")), QStringLiteral("Performance Analysis"),
+            [this] { performanceAnalysis(); });
     onClick(control(QStringLiteral("cmdReport")), QStringLiteral("Create Report"), [this] { showReportScreen(); });
     onClick(control(QStringLiteral("cmdExit")), QStringLiteral("Exit"), [] { endProgram(); });
 

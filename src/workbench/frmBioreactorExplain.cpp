@@ -5,8 +5,6 @@
 #include "frmMsgBox.h"
 #include "mainexplanations.h"
 
-#include <QAbstractButton>
-
 namespace bio {
 
 void frmBioreactor::explain(int index)
@@ -17,14 +15,6 @@ void frmBioreactor::explain(int index)
 
 void frmBioreactor::wireCostSessionExplain()
 {
-    // Opening the cost screen and Performance Analysis have more steps than navigation: these
-    // handlers take the two buttons over.
-    for (const char* name : {"cmdCost", "cmdReTime"})
-        disconnect(control<QAbstractButton>(QString::fromLatin1(name)), &QAbstractButton::clicked, this, nullptr);
-    onClick(control(QStringLiteral("cmdCost")), QStringLiteral("Cost Analysis"), [this] { openCostAnalysis(); });
-    onClick(control(QStringLiteral("cmdReTime")), QStringLiteral("Performance Analysis"),
-            [this] { performanceAnalysis(); });
-
     onClick(control(QStringLiteral("cmdCostUpdate")), QStringLiteral("Update Cost"), [this] { updateCost(); });
     onClick(control(QStringLiteral("cmdExitCostScreen")), QStringLiteral("Close Cost Form"),
             [this] { closeCostScreen(); });
