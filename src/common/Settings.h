@@ -8,4 +8,9 @@ namespace bio::settings {
 // Title of the program's own messages where a window gives none.
 inline const QString kAppTitle = QStringLiteral("Bioreactor Evaluation");
 
+// PLACEHOLDER, not a real address: the separate tile-capacity estimating tool that the
+// contributing-area calculator offers. Replace it with the tool's address before release.
+inline const QString kTileCapacityToolUrl =
+    QStringLiteral("https://example.com/placeholder/tile-capacity-estimator");
+
 } // namespace bio::settings

@@ -21,17 +21,17 @@ float designArea(float contributingAcres, float loadingDensity)
     return checkedSingle(area, "the bioreactor area is too large");
 }
 
-std::vector<Point> curve(float alpha, float beta)
+std::vector<double> curveDensities()
 {
-    std::vector<Point> points;
-    points.reserve(76);
-    points.push_back({1.0, alpha});
-    for (int i = 6; i <= 80; ++i) {
-        const double x = i / 5.0;
-        const double denominator = checkedPow(x, beta, "the curve overflows");
-        points.push_back({x, checkedDiv(alpha, denominator, "the curve overflows")});
-    }
-    return points;
+    std::vector<double> xs{1.0};
+    for (int i = 6; i <= 80; ++i) xs.push_back(i / 5.0);
+    return xs;
+}
+
+double curveRemoval(float alpha, float beta, double loadingDensity)
+{
+    const double denominator = checkedPow(loadingDensity, beta, "the curve overflows");
+    return checkedDiv(alpha, denominator, "the curve overflows");
 }
 
 } // namespace bio::efficacy

@@ -19,12 +19,12 @@ float loadingDensity(float alpha, float beta, float removal);
 // single precision. Throws Failure for Ld = 0 or a result beyond the single-precision range.
 float designArea(float contributingAcres, float loadingDensity);
 
-struct Point {
-    double x, y;
-};
+// The loading densities at which the chart's curve is drawn: 1, then i / 5 for i = 6 to 80
+// (75 segments from 1.2 to 16).
+std::vector<double> curveDensities();
 
-// The curve as the chart draws it: the start point (1, alpha), then alpha / x^beta at
-// x = i / 5 for i = 6 to 80 (75 segments up to x = 16). Throws Failure where a point overflows.
-std::vector<Point> curve(float alpha, float beta);
+// The curve's removal (%) at a loading density: alpha / x^beta. Throws Failure where it
+// overflows.
+double curveRemoval(float alpha, float beta, double loadingDensity);
 
 } // namespace bio::efficacy

@@ -77,25 +77,32 @@ TEST(EfficacySizing, InputsThatStopTheSizing)
     }
 }
 
-TEST(EfficacyCurve, PointsRunFromOneToSixteen)
+TEST(EfficacyCurve, DrawnFromOneToSixteen)
 {
-    const auto points = efficacy::curve(kAlpha, kBeta);
-    ASSERT_EQ(points.size(), 76u);
-    EXPECT_DOUBLE_EQ(points.front().x, 1.0);
-    EXPECT_DOUBLE_EQ(points.front().y, static_cast<double>(kAlpha));
-    EXPECT_DOUBLE_EQ(points[1].x, 1.2);
-    EXPECT_DOUBLE_EQ(points.back().x, 16.0);
-    for (const auto& p : points)
-        EXPECT_NEAR(p.y, static_cast<double>(kAlpha) / std::pow(p.x, static_cast<double>(kBeta)), 1e-9) << p.x;
-    // The design point of the defaults lies on the curve: removal 50 at Ld 4.418.
-    EXPECT_NEAR(static_cast<double>(kAlpha) / std::pow(4.418, static_cast<double>(kBeta)), 50.0, 0.01);
+    const auto xs = efficacy::curveDensities();
+    ASSERT_EQ(xs.size(), 76u);
+    EXPECT_DOUBLE_EQ(xs[0], 1.0);
+    EXPECT_DOUBLE_EQ(xs[1], 1.2);
+    EXPECT_DOUBLE_EQ(xs.back(), 16.0);
+    for (size_t i = 1; i < xs.size(); ++i) EXPECT_NEAR(xs[i] - xs[i - 1], 0.2, 1e-12);
+}
+
+TEST(EfficacyCurve, RemovalAtADensity)
+{
+    struct Case { double x; double removal; };
+    const Case cases[] = {{1, 95.42}, {4.418, 50.0}, {16, 95.42 / std::pow(16.0, 0.435)}};
+    for (const auto& c : cases)
+        EXPECT_NEAR(efficacy::curveRemoval(kAlpha, kBeta, c.x), c.removal, 0.01) << c.x;
+    EXPECT_DOUBLE_EQ(efficacy::curveRemoval(kAlpha, kBeta, 1), static_cast<double>(kAlpha));
 }
 
 TEST(EfficacyCurve, OverflowingCoefficientsStopTheCurve)
 {
-    EXPECT_THROW(efficacy::curve(kAlpha, 1e30f), Failure);  // x^beta overflows
-    EXPECT_THROW(efficacy::curve(kAlpha, -1e30f), Failure); // x^beta underflows to 0
-    EXPECT_NO_THROW(efficacy::curve(0, kBeta));
+    EXPECT_THROW(efficacy::curveRemoval(kAlpha, 1e30f, 1.2), Failure);  // x^beta overflows
+    EXPECT_THROW(efficacy::curveRemoval(kAlpha, -1e30f, 1.2), Failure); // x^beta underflows to 0
+    EXPECT_THROW(efficacy::curveRemoval(kAlpha, 300, 16), Failure);     // only late on the curve
+    EXPECT_NO_THROW(efficacy::curveRemoval(kAlpha, 300, 1.2));
+    EXPECT_DOUBLE_EQ(efficacy::curveRemoval(0, kBeta, 2), 0.0);
 }
 
 namespace {
