@@ -8,9 +8,13 @@ namespace bio::settings {
 // Title of the program's own messages where a window gives none.
 inline const QString kAppTitle = QStringLiteral("Bioreactor Evaluation");
 
+// Document of the woodchip-property measuring device (Label30 on the woodchip-property screen).
+// Placeholder address: replace it with the document's real address when it is published.
+inline const QString kWoodchipDeviceUrl = QStringLiteral("https://example.org/woodchip-property-device");
+
 // PLACEHOLDER, not a real address: the separate tile-capacity estimating tool that the
 // contributing-area calculator offers. Replace it with the tool's address before release.
 inline const QString kTileCapacityToolUrl =
-    QStringLiteral("https://example.com/placeholder/tile-capacity-estimator");
+    QStringLiteral("https://example.org/tile-capacity-estimator");
 
 } // namespace bio::settings
