@@ -346,7 +346,7 @@ void frmBioEfficacy::reset()
 void frmBioEfficacy::closeWindow()
 {
     hide();
-    // TODO volumetric design flow of the main window
+    Forms::get<frmBioreactor>()->volumetricDesignFlow();
 }
 
 } // namespace bio

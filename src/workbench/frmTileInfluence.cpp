@@ -366,7 +366,7 @@ void frmTileInfluence::closeWindow()
     chooser->show();
     chooser->raise();
     hide();
-    // TODO volumetric design flow of the main window
+    Forms::get<frmBioreactor>()->volumetricDesignFlow();
 }
 
 } // namespace bio
