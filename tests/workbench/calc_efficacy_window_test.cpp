@@ -1,13 +1,13 @@
 // The efficacy-curve calculator on the real windows: its first touch from the main window, the
 // calculation and its trap, the chart on picPlot, Reset, Close Window and the explanations.
 #include "PictureBox.h"
-#include "WindowTest.h"
+#include "calc_windows.h"
 #include "frmBioEfficacy.h"
-#include "frmBioreactor.h"
 
 #include <QApplication>
 #include <QLineEdit>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace bio;
@@ -15,44 +15,9 @@ using namespace bio::test;
 
 namespace {
 
-// Notes the main window's fields at the moment a window is first shown.
-class ShowWatch : public QObject {
-public:
-    explicit ShowWatch(QString window) : window_(std::move(window)) { qApp->installEventFilter(this); }
-    ~ShowWatch() override { qApp->removeEventFilter(this); }
-    QString conAreaAtShow, bioAreaAtShow;
-    bool shown = false;
-
+class EfficacyWindow : public CalcWindowTest {
 protected:
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        if (!shown && e->type() == QEvent::Show && o->objectName() == window_) {
-            shown = true;
-            auto* main = Forms::existing<frmBioreactor>();
-            conAreaAtShow = main->text("txtConArea");
-            bioAreaAtShow = main->text("txtBioArea");
-        }
-        return false;
-    }
-
-private:
-    QString window_;
-};
-
-class EfficacyWindow : public WindowTest {
-protected:
-    frmBioreactor* main = nullptr;
-    void SetUp() override
-    {
-        WindowTest::SetUp();
-        main = Forms::get<frmBioreactor>();
-    }
-    // Opens the calculator as the main window's button does.
-    frmBioEfficacy* open()
-    {
-        click(main, "cmdBioreactorArea");
-        return Forms::existing<frmBioEfficacy>();
-    }
+    frmBioEfficacy* open() { return openFromMain<frmBioEfficacy>("cmdBioreactorArea"); }
     PictureBox* plot(frmBioEfficacy* w) { return w->findChild<PictureBox*>("picPlot"); }
 };
 
@@ -71,36 +36,28 @@ bool colourNear(PictureBox* p, double x, double y, int r, int g, int b, int radi
     return false;
 }
 
-// Pixels of the colour along the vertical line at user x between user y0 and y1, and the others,
-// in the pixel column nearest x that holds most of the colour.
-std::pair<int, int> columnCount(PictureBox* p, double x, double y0, double y1, int r, int g, int b)
+// Pixels of the colour along a vertical (x fixed, from y0 to y1) or horizontal (y fixed, from x0
+// to x1) line, and the other pixels, in the pixel line nearest it that holds most of the colour.
+struct PixelRun {
+    int coloured = 0, other = 0;
+};
+PixelRun countAlong(PictureBox* p, bool vertical, double at, double from, double to, int r, int g, int b)
 {
     const QImage& img = p->image();
-    const int cx = static_cast<int>(p->toPixel(x, 0).x());
-    const int top = static_cast<int>(p->toPixel(x, y1).y()), bottom = static_cast<int>(p->toPixel(x, y0).y());
-    std::pair<int, int> best{0, 0};
-    for (int col = cx - 1; col <= cx + 1; ++col) {
-        if (col < 0 || col >= img.width()) continue;
-        std::pair<int, int> n{0, 0};
-        for (int row = top; row <= bottom && row < img.height(); ++row)
-            (isColour(img.pixelColor(col, row), r, g, b) ? n.first : n.second)++;
-        if (n.first > best.first) best = n;
-    }
-    return best;
-}
-
-std::pair<int, int> rowCount(PictureBox* p, double y, double x0, double x1, int r, int g, int b)
-{
-    const QImage& img = p->image();
-    const int cy = static_cast<int>(p->toPixel(0, y).y());
-    const int left = static_cast<int>(p->toPixel(x0, y).x()), right = static_cast<int>(p->toPixel(x1, y).x());
-    std::pair<int, int> best{0, 0};
-    for (int row = cy - 1; row <= cy + 1; ++row) {
-        if (row < 0 || row >= img.height()) continue;
-        std::pair<int, int> n{0, 0};
-        for (int col = left; col <= right && col < img.width(); ++col)
-            (isColour(img.pixelColor(col, row), r, g, b) ? n.first : n.second)++;
-        if (n.first > best.first) best = n;
+    auto pixel = [&](double along) { return vertical ? p->toPixel(at, along) : p->toPixel(along, at); };
+    const QPointF a = pixel(from), z = pixel(to);
+    const int line = static_cast<int>(vertical ? a.x() : a.y());
+    const int lo = static_cast<int>(std::min(vertical ? a.y() : a.x(), vertical ? z.y() : z.x()));
+    const int hi = static_cast<int>(std::max(vertical ? a.y() : a.x(), vertical ? z.y() : z.x()));
+    PixelRun best;
+    for (int l = line - 1; l <= line + 1; ++l) {
+        PixelRun n;
+        for (int k = lo; k <= hi; ++k) {
+            const QPoint q = vertical ? QPoint(l, k) : QPoint(k, l);
+            if (!img.rect().contains(q)) continue;
+            (isColour(img.pixelColor(q), r, g, b) ? n.coloured : n.other)++;
+        }
+        if (n.coloured > best.coloured) best = n;
     }
     return best;
 }
@@ -112,7 +69,7 @@ double densityFor(double alpha, double beta, double removal) { return std::pow(a
 
 TEST_F(EfficacyWindow, FirstClickWritesTheSizingIntoTheMainWindowBeforeShowing)
 {
-    ShowWatch watch("frmBioEfficacy");
+    ShowWatch watch("frmBioEfficacy", {"txtBioArea", "txtConArea", "txtRemoval"});
     setText(main, "txtBioArea", "999");
     setText(main, "txtRemoval", "75");
     auto* w = open();
@@ -120,7 +77,8 @@ TEST_F(EfficacyWindow, FirstClickWritesTheSizingIntoTheMainWindowBeforeShowing)
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(w->windowTitle(), "Bioreactor Efficacy Curve ");
     EXPECT_TRUE(watch.shown);
-    EXPECT_EQ(watch.bioAreaAtShow, " 452.7");
+    EXPECT_EQ(watch.atShow["txtBioArea"], " 452.7");
+    EXPECT_EQ(watch.atShow["txtRemoval"], "50");
 
     EXPECT_EQ(text(w, "txtConArea"), "20");
     EXPECT_EQ(text(w, "txtLDensity"), " 4.42");
@@ -199,13 +157,13 @@ TEST_F(EfficacyWindow, ChartShowsTheRedCurveAndTheDottedDesignPoint)
     EXPECT_TRUE(colourNear(p, 5, 85, 200, 200, 200, 0) || colourNear(p, 5, 85, 200, 200, 200, 1));
 
     const double ld = densityFor(alpha, beta, 50);
-    const auto up = columnCount(p, ld, 5, 45, 0, 0, 255);
-    EXPECT_GT(up.first, 10) << "dotted line up to the design point";
-    EXPECT_GT(up.second, 10) << "dotted, not solid";
-    const auto across = rowCount(p, 50, 0.3, ld - 0.3, 0, 0, 255);
-    EXPECT_GT(across.first, 10) << "dotted line across to the removal axis";
-    EXPECT_GT(across.second, 10);
-    EXPECT_EQ(columnCount(p, ld, 60, 95, 0, 0, 255).first, 0) << "nothing above the design point";
+    const PixelRun up = countAlong(p, true, ld, 5, 45, 0, 0, 255);
+    EXPECT_GT(up.coloured, 10) << "dotted line up to the design point";
+    EXPECT_GT(up.other, 10) << "dotted, not solid";
+    const PixelRun across = countAlong(p, false, 50, 0.3, ld - 0.3, 0, 0, 255);
+    EXPECT_GT(across.coloured, 10) << "dotted line across to the removal axis";
+    EXPECT_GT(across.other, 10);
+    EXPECT_EQ(countAlong(p, true, ld, 60, 95, 0, 0, 255).coloured, 0) << "nothing above the design point";
 }
 
 TEST_F(EfficacyWindow, ZeroRemovalRedrawsGridAndCurveAndKeepsTheOldResults)
@@ -217,16 +175,12 @@ TEST_F(EfficacyWindow, ZeroRemovalRedrawsGridAndCurveAndKeepsTheOldResults)
     setText(main, "txtBioArea", "111");
     click(w, "cmdCalculate");
 
-    ASSERT_EQ(platform->messages.size(), 1u);
-    EXPECT_EQ(platform->messages[0].text, "Please check your input data");
-    EXPECT_EQ(platform->messages[0].title, "Warning");
-    EXPECT_EQ(platform->messages[0].icon, MsgIcon::Critical);
-    EXPECT_EQ(platform->messages[0].buttons, MsgButtons::Ok);
+    expectCheckInputMessage();
 
     // The new curve is drawn, the old one and its design point are gone.
     EXPECT_TRUE(colourNear(p, 8, curveAt(70, 0.435, 8), 255, 0, 0));
     EXPECT_FALSE(colourNear(p, 8, curveAt(95.42, 0.435, 8), 255, 0, 0, 0));
-    EXPECT_EQ(columnCount(p, densityFor(95.42, 0.435, 50), 5, 45, 0, 0, 255).first, 0);
+    EXPECT_EQ(countAlong(p, true, densityFor(95.42, 0.435, 50), 5, 45, 0, 0, 255).coloured, 0);
     EXPECT_TRUE(colourNear(p, 5, 85, 200, 200, 200, 1));
 
     EXPECT_EQ(text(w, "txtLDensity"), " 4.42");
@@ -255,8 +209,7 @@ TEST_F(EfficacyWindow, InputsThatStopTheCalculation)
         setText(w, "txtEfficiency", c.removal);
         setText(w, "txtConArea", c.acres);
         click(w, "cmdCalculate");
-        ASSERT_EQ(platform->messages.size(), 1u) << c.what;
-        EXPECT_EQ(platform->messages[0].text, "Please check your input data") << c.what;
+        expectCheckInputMessage(c.what);
         EXPECT_EQ(text(w, "txtArea"), " 452.7") << c.what;
         EXPECT_EQ(text(main, "txtBioArea"), " 452.7") << c.what;
         EXPECT_EQ(text(main, "txtConArea"), "20") << c.what;
@@ -288,12 +241,7 @@ TEST_F(EfficacyWindow, ResetPutsSixtyAndKeepsTheChart)
 TEST_F(EfficacyWindow, CloseHidesAndRecomputesTheDesignFlow)
 {
     auto* w = open();
-    setText(main, "txtConArea", "40");
-    setText(main, "txtDC", "0.1");
-    click(w, "cmdExit");
-    EXPECT_FALSE(w->isVisible());
-    EXPECT_EQ(Forms::existing<frmBioEfficacy>(), w);
-    EXPECT_EQ(text(main, "txtDesignFlow"), " .168");
+    expectCloseRecomputesTheDesignFlow(w);
     // Hidden, not discarded: it shows again as it was left.
     EXPECT_EQ(open(), w);
     EXPECT_EQ(text(w, "txtConArea"), "20");
@@ -323,18 +271,10 @@ TEST_F(EfficacyWindow, ExplanationLabels)
         {2, "Desired Efficiency of Removal (%)", "Desired percenage of nitrate load", "between 50 to 80%."},
     };
     for (const auto& c : cases) {
-        platform->explanations.clear();
-        click(w, indexed("lblExplain", c.index));
-        ASSERT_EQ(platform->explanations.size(), 1u) << c.index;
-        const auto& e = platform->explanations[0];
+        const ShownExplanation e = explain(w, c.index);
         EXPECT_EQ(e.title, c.title);
         EXPECT_TRUE(e.prompt.startsWith(c.start)) << e.prompt.toStdString();
         EXPECT_TRUE(e.prompt.endsWith(c.end)) << e.prompt.toStdString();
-        EXPECT_EQ(e.buttons, 64);
-        EXPECT_EQ(e.owner, nullptr);
-        EXPECT_EQ(e.textAlignment, 0);
-        EXPECT_EQ(e.x, -2);
-        EXPECT_EQ(e.y, -2);
     }
     EXPECT_TRUE(platform->messages.empty());
 }

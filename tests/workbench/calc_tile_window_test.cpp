@@ -1,8 +1,7 @@
 // The contributing-area calculator on the real windows: its first touch from the main window,
 // the chooser, the options, the calculation and its trap, Reset, Close Window and the web tool.
 #include "Settings.h"
-#include "WindowTest.h"
-#include "frmBioreactor.h"
+#include "calc_windows.h"
 #include "frmTileInfluence.h"
 
 #include <QApplication>
@@ -14,38 +13,9 @@ using namespace bio::test;
 
 namespace {
 
-// Notes the main window's contributing area at the moment the calculator is first shown.
-class ShowWatch : public QObject {
-public:
-    ShowWatch() { qApp->installEventFilter(this); }
-    ~ShowWatch() override { qApp->removeEventFilter(this); }
-    QString conAreaAtShow;
-    bool shown = false;
-
+class TileWindow : public CalcWindowTest {
 protected:
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        if (!shown && e->type() == QEvent::Show && o->objectName() == "frmTileInfluence") {
-            shown = true;
-            conAreaAtShow = Forms::existing<frmBioreactor>()->text("txtConArea");
-        }
-        return false;
-    }
-};
-
-class TileWindow : public WindowTest {
-protected:
-    frmBioreactor* main = nullptr;
-    void SetUp() override
-    {
-        WindowTest::SetUp();
-        main = Forms::get<frmBioreactor>();
-    }
-    frmTileInfluence* open()
-    {
-        click(main, "cmdDrainageArea");
-        return Forms::existing<frmTileInfluence>();
-    }
+    frmTileInfluence* open() { return openFromMain<frmTileInfluence>("cmdDrainageArea"); }
     // Opens the layout calculator through the chooser.
     frmTileInfluence* openLayout()
     {
@@ -60,14 +30,14 @@ protected:
 
 TEST_F(TileWindow, FirstClickWritesTheAreaIntoTheMainWindowBeforeShowing)
 {
-    ShowWatch watch;
+    ShowWatch watch("frmTileInfluence", {"txtConArea"});
     EXPECT_EQ(text(main, "txtConArea"), "20");
     auto* w = open();
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(w->windowTitle(), "Contributing Area of Drainage System");
     EXPECT_TRUE(watch.shown);
-    EXPECT_EQ(watch.conAreaAtShow, " 23.02");
+    EXPECT_EQ(watch.atShow["txtConArea"], " 23.02");
     EXPECT_EQ(text(main, "txtConArea"), " 23.02");
     EXPECT_EQ(text(w, "txtArea"), " 23.02");
     EXPECT_TRUE(chooserShown(w));
@@ -154,11 +124,7 @@ TEST_F(TileWindow, AngleOfZero)
 
     click(w, "optClayCon");
     click(w, "cmdCalculate");
-    ASSERT_EQ(platform->messages.size(), 1u);
-    EXPECT_EQ(platform->messages[0].text, "Please check your input data");
-    EXPECT_EQ(platform->messages[0].title, "Warning");
-    EXPECT_EQ(platform->messages[0].icon, MsgIcon::Critical);
-    EXPECT_EQ(platform->messages[0].buttons, MsgButtons::Ok);
+    expectCheckInputMessage();
     EXPECT_EQ(text(w, "txtArea"), " 22.97");
     EXPECT_EQ(text(main, "txtConArea"), " 22.97");
 }
@@ -177,8 +143,7 @@ TEST_F(TileWindow, InputsThatStopTheCalculation)
         click(w, "cmdClear");
         setText(w, c.field, c.typed);
         click(w, "cmdCalculate");
-        ASSERT_EQ(platform->messages.size(), 1u) << c.field;
-        EXPECT_EQ(platform->messages[0].text, "Please check your input data");
+        expectCheckInputMessage(c.field);
         EXPECT_EQ(text(main, "txtConArea"), " 23.02") << c.field;
     }
     // Texts that are not numbers read as 0: no failure.
@@ -214,12 +179,7 @@ TEST_F(TileWindow, ResetKeepsTheOptionAndTheMainWindow)
 TEST_F(TileWindow, CloseShowsTheChooserNextTimeAndRecomputesTheDesignFlow)
 {
     auto* w = openLayout();
-    setText(main, "txtDC", "0.1");
-    setText(main, "txtConArea", "40");
-    click(w, "cmdExit");
-    EXPECT_FALSE(w->isVisible());
-    EXPECT_EQ(Forms::existing<frmTileInfluence>(), w);
-    EXPECT_EQ(text(main, "txtDesignFlow"), " .168");
+    expectCloseRecomputesTheDesignFlow(w);
     EXPECT_EQ(open(), w);
     EXPECT_TRUE(chooserShown(w));
     EXPECT_EQ(text(main, "txtConArea"), "40") << "reopening does not recalculate";
@@ -237,6 +197,26 @@ TEST_F(TileWindow, WebToolOpensTheAddressAndHides)
     EXPECT_FALSE(chooserShown(w)) << "the layout calculator shows next time";
 }
 
+TEST_F(TileWindow, WebToolThatCannotOpenSaysSo)
+{
+    struct NoBrowser : ScriptedPlatform {
+        bool openUrl(const QString& url) override
+        {
+            ScriptedPlatform::openUrl(url);
+            return false;
+        }
+    };
+    auto p = std::make_unique<NoBrowser>();
+    platform = p.get();
+    setPlatform(std::move(p));
+    auto* w = open();
+    click(w, "Command1");
+    EXPECT_FALSE(w->isVisible());
+    ASSERT_EQ(platform->messages.size(), 1u);
+    EXPECT_TRUE(platform->messages[0].text.contains(settings::kTileCapacityToolUrl));
+    EXPECT_TRUE(platform->messages[0].text.contains("could not be opened"));
+}
+
 TEST_F(TileWindow, ExplanationLabels)
 {
     auto* w = openLayout();
@@ -247,17 +227,9 @@ TEST_F(TileWindow, ExplanationLabels)
         {2, "Number of Tile Ends", "Not counting the outlet.Tile ends enclosed by border tiles should also be excluded."},
     };
     for (const auto& c : cases) {
-        platform->explanations.clear();
-        click(w, indexed("lblExplain", c.index));
-        ASSERT_EQ(platform->explanations.size(), 1u) << c.index;
-        const auto& e = platform->explanations[0];
+        const ShownExplanation e = explain(w, c.index);
         EXPECT_EQ(e.title, c.title);
         if (c.text) EXPECT_EQ(e.prompt, c.text);
         else EXPECT_TRUE(e.prompt.contains("Brevalon") && e.prompt.contains("80 to 100 feet")) << e.prompt.toStdString();
-        EXPECT_EQ(e.buttons, 64);
-        EXPECT_EQ(e.owner, nullptr);
-        EXPECT_EQ(e.textAlignment, 0);
-        EXPECT_EQ(e.x, -2);
-        EXPECT_EQ(e.y, -2);
     }
 }
