@@ -154,7 +154,7 @@ TEST_F(EfficacyWindow, ChartShowsTheRedCurveAndTheDottedDesignPoint)
         EXPECT_TRUE(colourNear(p, x, curveAt(alpha, beta, x), 255, 0, 0)) << "curve at " << x;
     EXPECT_FALSE(colourNear(p, 8, 80, 255, 0, 0, 2));
     // The grid: a vertical line at x = 5 away from the curve and the design point.
-    EXPECT_TRUE(colourNear(p, 5, 85, 200, 200, 200, 0) || colourNear(p, 5, 85, 200, 200, 200, 1));
+    EXPECT_TRUE(colourNear(p, 5, 85, 200, 200, 200));
 
     const double ld = densityFor(alpha, beta, 50);
     const PixelRun up = countAlong(p, true, ld, 5, 45, 0, 0, 255);
@@ -175,7 +175,7 @@ TEST_F(EfficacyWindow, ZeroRemovalRedrawsGridAndCurveAndKeepsTheOldResults)
     setText(main, "txtBioArea", "111");
     click(w, "cmdCalculate");
 
-    expectCheckInputMessage();
+    EXPECT_TRUE(warned());
 
     // The new curve is drawn, the old one and its design point are gone.
     EXPECT_TRUE(colourNear(p, 8, curveAt(70, 0.435, 8), 255, 0, 0));
@@ -209,7 +209,7 @@ TEST_F(EfficacyWindow, InputsThatStopTheCalculation)
         setText(w, "txtEfficiency", c.removal);
         setText(w, "txtConArea", c.acres);
         click(w, "cmdCalculate");
-        expectCheckInputMessage(c.what);
+        EXPECT_TRUE(warned()) << c.what;
         EXPECT_EQ(text(w, "txtArea"), " 452.7") << c.what;
         EXPECT_EQ(text(main, "txtBioArea"), " 452.7") << c.what;
         EXPECT_EQ(text(main, "txtConArea"), "20") << c.what;

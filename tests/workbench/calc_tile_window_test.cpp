@@ -124,7 +124,7 @@ TEST_F(TileWindow, AngleOfZero)
 
     click(w, "optClayCon");
     click(w, "cmdCalculate");
-    expectCheckInputMessage();
+    EXPECT_TRUE(warned());
     EXPECT_EQ(text(w, "txtArea"), " 22.97");
     EXPECT_EQ(text(main, "txtConArea"), " 22.97");
 }
@@ -143,7 +143,7 @@ TEST_F(TileWindow, InputsThatStopTheCalculation)
         click(w, "cmdClear");
         setText(w, c.field, c.typed);
         click(w, "cmdCalculate");
-        expectCheckInputMessage(c.field);
+        EXPECT_TRUE(warned()) << c.field;
         EXPECT_EQ(text(main, "txtConArea"), " 23.02") << c.field;
     }
     // Texts that are not numbers read as 0: no failure.

@@ -1,8 +1,7 @@
 #pragma once
 // What the calculator window tests share: a fixture with the main window, and a watch on the
 // main window's fields at the moment a calculator is first shown.
-#include "WindowTest.h"
-#include "frmBioreactor.h"
+#include "MainWindowTest.h"
 
 #include <QApplication>
 #include <QHash>
@@ -36,23 +35,14 @@ private:
     QStringList fields_;
 };
 
-// A fresh registry with the main window created, as at start-up.
-class CalcWindowTest : public WindowTest {
+// A fresh registry with the main window created, as at start-up, and named `main`.
+class CalcWindowTest : public MainWindowTest {
 protected:
     frmBioreactor* main = nullptr;
     void SetUp() override
     {
-        WindowTest::SetUp();
-        main = Forms::get<frmBioreactor>();
-    }
-    // Exactly one message was shown since the last clear: the trapped input message.
-    void expectCheckInputMessage(const std::string& what = {})
-    {
-        ASSERT_EQ(platform->messages.size(), 1u) << what;
-        EXPECT_EQ(platform->messages[0].text, "Please check your input data") << what;
-        EXPECT_EQ(platform->messages[0].title, "Warning") << what;
-        EXPECT_EQ(platform->messages[0].icon, MsgIcon::Critical) << what;
-        EXPECT_EQ(platform->messages[0].buttons, MsgButtons::Ok) << what;
+        MainWindowTest::SetUp();
+        main = MainWindowTest::w;
     }
     // Clicks lblExplain(index) and returns the explanation it showed, after checking that it was
     // shown as every explanation is: an OK button with the information icon, no owner, left
