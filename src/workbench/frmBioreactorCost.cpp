@@ -3,6 +3,7 @@
 #include "frmBioreactor.h"
 
 #include "costs.h"
+#include "failure.h"
 #include "numtext.h"
 
 #include <QAbstractButton>
@@ -45,12 +46,17 @@ void frmBioreactor::CostUpdate()
     RemovalFraction = costs::removalFraction(number(kRemoval2));
     if (usePerformanceCurve()) RemovalFraction = costs::removalFraction(number(kRemoval));
 
-    setText(QStringLiteral("txtWoodChipsCosts"), plain(WholeTruckLoads * number(QStringLiteral("txtTruckCost"))));
+    // A sum beyond the number range stops the step; it is never shown as a number.
+    setText(QStringLiteral("txtWoodChipsCosts"),
+            plain(checkedFinite(WholeTruckLoads * number(QStringLiteral("txtTruckCost")),
+                                "the woodchip cost is too large to hold")));
     setText(QStringLiteral("txtOtherCosts"),
-            plain(number(QStringLiteral("txtStructureCost")) + number(QStringLiteral("txtInstallationCost"))));
+            plain(checkedFinite(number(QStringLiteral("txtStructureCost")) + number(QStringLiteral("txtInstallationCost")),
+                                "the cost of structures and installation is too large to hold")));
     // The total adds the costs as shown.
     setText(QStringLiteral("txtOverallCost"),
-            plain(number(QStringLiteral("txtWoodChipsCosts")) + number(QStringLiteral("txtOtherCosts"))));
+            plain(checkedFinite(number(QStringLiteral("txtWoodChipsCosts")) + number(QStringLiteral("txtOtherCosts")),
+                                "the total cost is too large to hold")));
 
     const double acres = number(QStringLiteral("txtConArea"));
     const double drainFlow = number(QStringLiteral("txtAnnualTileFlow"));
