@@ -24,7 +24,10 @@ short wholeTruckLoads(float truckLoads)
     return checkedInt16(truckLoads, "the number of truckloads is too large");
 }
 
-float removalFraction(double removalPercent) { return toSingle(removalPercent / 100); }
+float removalFraction(double removalPercent)
+{
+    return checkedSingle(removalPercent / 100, "the removal is too large to hold as a fraction");
+}
 
 float annualNitratePounds(double contributingArea, double annualFlowInches, double nitrateMgPerL,
                           float removalFraction)

@@ -13,7 +13,8 @@ float truckLoads(double area, double thicknessInches, double truckCapacity);
 // fails beyond the 16-bit range.
 short wholeTruckLoads(float truckLoads);
 
-// A removal in per cent as the single-precision fraction the cost analysis uses.
+// A removal in per cent as the single-precision fraction the cost analysis uses; fails when the
+// fraction is beyond the single-precision range.
 float removalFraction(double removalPercent);
 
 // Pounds of nitrate-N removed per year from the contributing area (acres), the annual drain flow

@@ -154,6 +154,7 @@ TEST_F(CostWindow, AFailedStepKeepsWhatWasWrittenBefore)
         {"no drain flow", "txtAnnualTileFlow", "0", {" 4000", " 2800", " 6800", "0.0", ""}, false},
         {"368 $/lb does not fit", "txtTruckCost", "1000000", {" 2000000", " 2800", " 2002800", "27.2", ""}, false},
         {"woodchip cost beyond the number range", "txtTruckCost", "1e308", {"", "", "", "", ""}, false},
+        {"removal fraction beyond single precision", "txtRemoval2", "1e41", {"", "", "", "", ""}, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
