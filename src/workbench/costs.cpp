@@ -1,6 +1,7 @@
 #include "costs.h"
 
 #include "failure.h"
+#include "hydraulics.h"
 #include "numtext.h"
 
 namespace bio::costs {
@@ -14,9 +15,11 @@ constexpr double kMilligramsPerPound = 453592.37;
 
 float truckLoads(double area, double thicknessInches, double truckCapacity)
 {
-    double loads = checkedDiv(area * thicknessInches / 12 / kCubicFeetPerCubicYard, truckCapacity,
-                              "the truck capacity is 0, so the truckloads cannot be computed");
-    return checkedSingle(loads, "the woodchip volume is too large to count in truckloads");
+    const std::string tooLarge = "the woodchip volume is too large to count in truckloads";
+    const double cubicYards = checkedFinite(area * thicknessInches / 12 / kCubicFeetPerCubicYard, tooLarge);
+    const double loads =
+        quotient(cubicYards, truckCapacity, "the truck capacity is 0, so the truckloads cannot be computed", tooLarge);
+    return checkedSingle(loads, tooLarge);
 }
 
 short wholeTruckLoads(float truckLoads)
@@ -47,11 +50,13 @@ double nitratePerAcre(float pounds, double contributingArea)
 
 short costPerPoundCents(double totalCost, float pounds, double lifeYears)
 {
-    double perPound = checkedDiv(totalCost, pounds,
-                                 "no nitrate is removed (drain flow, concentration or removal is 0), "
-                                 "so the cost per pound cannot be computed");
-    perPound = checkedDiv(perPound, lifeYears,
-                          "the expected life is 0, so the cost per pound cannot be computed");
+    const std::string tooLarge = "the cost per pound is too large to hold";
+    double perPound = quotient(totalCost, pounds,
+                               "no nitrate is removed (drain flow, concentration or removal is 0), "
+                               "so the cost per pound cannot be computed",
+                               tooLarge);
+    perPound = quotient(perPound, lifeYears, "the expected life is 0, so the cost per pound cannot be computed",
+                        tooLarge);
     // Rounded to four decimals first; counting in ten-thousandths keeps the tie of the second
     // rounding exact (1.2250 is 12250 / 100 = 122.5, which goes to 122).
     double tenThousandths = roundHalfEven(perPound * 10000);
@@ -62,8 +67,10 @@ short costPerPoundCents(double totalCost, float pounds, double lifeYears)
 
 double transportArea(short wholeTruckLoads, double truckCapacity, double thicknessInches)
 {
-    return checkedDiv(wholeTruckLoads * truckCapacity * kCubicFeetPerCubicYard, thicknessInches / 12,
-                      "the thickness is 0, so the area for whole truckloads cannot be computed");
+    const std::string tooLarge = "the area for whole truckloads is too large to hold";
+    const double cubicFeet = checkedFinite(wholeTruckLoads * truckCapacity * kCubicFeetPerCubicYard, tooLarge);
+    return quotient(cubicFeet, thicknessInches / 12,
+                    "the thickness is 0, so the area for whole truckloads cannot be computed", tooLarge);
 }
 
 } // namespace bio::costs

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace bio;
 
 namespace {
@@ -122,4 +124,39 @@ TEST(CostTransportArea, FillsTheWholeTruckloadsExactly)
     EXPECT_EQ(plain(costs::transportArea(2, 40, 48)), " 540");
     EXPECT_EQ(plain(costs::transportArea(1, 40, 30)), " 432");
     EXPECT_THROW(costs::transportArea(2, 40, 0), Failure);
+}
+
+TEST(CostFailures, SayWhatCouldNotGoOn)
+{
+    // A result beyond the number range is reported as such, never as a zero divisor.
+    const struct {
+        const char* what;
+        std::function<void()> step;
+        const char* reason;
+    } cases[] = {
+        {"no truck capacity", [] { costs::truckLoads(453, 48, 0); },
+         "the truck capacity is 0, so the truckloads cannot be computed"},
+        {"woodchip volume beyond the range", [] { costs::truckLoads(1e308, 48, 40); },
+         "the woodchip volume is too large to count in truckloads"},
+        {"no thickness", [] { costs::transportArea(2, 40, 0); },
+         "the thickness is 0, so the area for whole truckloads cannot be computed"},
+        {"transport area beyond the range", [] { costs::transportArea(2, 1e308, 48); },
+         "the area for whole truckloads is too large to hold"},
+        {"no nitrate removed", [] { costs::costPerPoundCents(6800, 0, 10); },
+         "no nitrate is removed (drain flow, concentration or removal is 0), so the cost per pound cannot be "
+         "computed"},
+        {"cost per pound beyond the range", [] { costs::costPerPoundCents(1e308, 1e-40f, 10); },
+         "the cost per pound is too large to hold"},
+        {"no expected life", [] { costs::costPerPoundCents(6800, 543.87f, 0); },
+         "the expected life is 0, so the cost per pound cannot be computed"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            c.step();
+            ADD_FAILURE() << "no failure";
+        } catch (const Failure& f) {
+            EXPECT_STREQ(f.what(), c.reason);
+        }
+    }
 }
