@@ -4,6 +4,8 @@
 #include "hydraulics.h"
 #include "numtext.h"
 
+#include <cmath>
+
 namespace bio::costs {
 
 namespace {
@@ -60,8 +62,10 @@ short costPerPoundCents(double totalCost, float pounds, double lifeYears)
     // Rounded to four decimals first; counting in ten-thousandths keeps the tie of the second
     // rounding exact (1.2250 is 12250 / 100 = 122.5, which goes to 122).
     double tenThousandths = roundHalfEven(perPound * 10000);
+    // The message shows the value in cents, or in its exponent form when it is very large.
+    const double shown = std::fabs(perPound) < 1e9 ? roundHalfEven(perPound * 100) / 100 : perPound;
     return checkedInt16(tenThousandths / 100,
-                        "the cost per pound, " + fixed(perPound, 2) +
+                        "the cost per pound, " + bare(shown) +
                             " $/lb, lies outside what its field can hold (-327.68 to 327.67 $/lb)");
 }
 

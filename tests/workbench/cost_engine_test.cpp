@@ -149,6 +149,10 @@ TEST(CostFailures, SayWhatCouldNotGoOn)
          "the cost per pound is too large to hold"},
         {"no expected life", [] { costs::costPerPoundCents(6800, 543.87f, 0); },
          "the expected life is 0, so the cost per pound cannot be computed"},
+        {"cost per pound beyond its field", [] { costs::costPerPoundCents(400.004, 1, 1); },
+         "the cost per pound, 400 $/lb, lies outside what its field can hold (-327.68 to 327.67 $/lb)"},
+        {"far beyond its field, shown short", [] { costs::costPerPoundCents(-1.5e300, 1, 1); },
+         "the cost per pound, -1.5E+300 $/lb, lies outside what its field can hold (-327.68 to 327.67 $/lb)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
