@@ -1,6 +1,7 @@
 #include "frmBioEfficacy.h"
 
 #include "CalcWidgets.h"
+#include "FieldNumbers.h"
 #include "Guard.h"
 #include "PictureBox.h"
 #include "efficacy.h"
@@ -46,12 +47,6 @@ const calc::Explanation kExplanations[] = {
 
 const char* const kResultTip = "It is assumend that the drainage coefficient is 3/8 inch per day and that "
                                "the spacing between drains is 100 feet.";
-
-// A field's number held in single precision, as the calculation reads its inputs.
-float readSingle(const Form& f, const char* name)
-{
-    return checkedSingle(f.number(QString::fromLatin1(name)), std::string("the number in ") + name + " is too large");
-}
 
 // The chart's own picture: title, axes with their scales and titles, and the curve of the
 // default coefficients (under picPlot, which shows the current one).
@@ -220,13 +215,13 @@ void frmBioEfficacy::calculate()
     // Any failure here, the plot included, is the user's input: one message, and what was drawn
     // or written before it stays.
     try {
-        CurveAlpha = readSingle(*this, "txtAlpha");
-        CurveBeta = readSingle(*this, "txtBeta");
+        CurveAlpha = singleNumber(*this, QStringLiteral("txtAlpha"));
+        CurveBeta = singleNumber(*this, QStringLiteral("txtBeta"));
         picPlot->cls();
         PlotCurve();
 
-        const float removal = readSingle(*this, "txtEfficiency");
-        const float acres = readSingle(*this, "txtConArea");
+        const float removal = singleNumber(*this, QStringLiteral("txtEfficiency"));
+        const float acres = singleNumber(*this, QStringLiteral("txtConArea"));
         const float density = efficacy::loadingDensity(CurveAlpha, CurveBeta, removal);
         const float area = areaForLoadingDensity(acres, density);
 
@@ -252,8 +247,8 @@ void frmBioEfficacy::PlotCurve()
     for (int i = 1; i <= 16; ++i) picPlot->line(i, 0, i, 100, kGridGrey);
     for (int i = 1; i <= 10; ++i) picPlot->line(0, 10 * i, 16, 10 * i, kGridGrey);
 
-    CurveAlpha = readSingle(*this, "txtAlpha");
-    CurveBeta = readSingle(*this, "txtBeta");
+    CurveAlpha = singleNumber(*this, QStringLiteral("txtAlpha"));
+    CurveBeta = singleNumber(*this, QStringLiteral("txtBeta"));
 
     picPlot->setDrawWidth(2);
     const auto xs = efficacy::curveDensities();
@@ -266,7 +261,7 @@ void frmBioEfficacy::PlotCurve()
         lastY = y;
     }
 
-    const float removal = readSingle(*this, "txtEfficiency");
+    const float removal = singleNumber(*this, QStringLiteral("txtEfficiency"));
     const double density = efficacy::loadingDensity(CurveAlpha, CurveBeta, removal);
     picPlot->setDrawWidth(1);
     picPlot->setDrawStyle(DrawStyle::Dot);

@@ -1,6 +1,7 @@
 #include "frmBioreactor.h"
 
 #include "ClickLabel.h"
+#include "FieldNumbers.h"
 #include "Guard.h"
 #include "PictureBox.h"
 #include "Platform.h"
@@ -504,11 +505,11 @@ void frmBioreactor::openCostScreen()
 void frmBioreactor::hydraulicUpdate()
 {
     Bed bed;
-    bed.length = toSingle(number(QStringLiteral("txtLength")));
-    bed.width = toSingle(number(QStringLiteral("txtWidth")));
-    bed.thickness = toSingle(number(QStringLiteral("txtThickness")));
-    bed.conductivity = toSingle(number(QStringLiteral("TxtConductivity")));
-    bed.porosity = toSingle(number(QStringLiteral("txtPorosity")));
+    bed.length = singleNumber(*this, QStringLiteral("txtLength"));
+    bed.width = singleNumber(*this, QStringLiteral("txtWidth"));
+    bed.thickness = singleNumber(*this, QStringLiteral("txtThickness"));
+    bed.conductivity = singleNumber(*this, QStringLiteral("TxtConductivity"));
+    bed.porosity = singleNumber(*this, QStringLiteral("txtPorosity"));
     bed.down = number(QStringLiteral("txtDownDepth"));
     bed.up = number(QStringLiteral("txtUpDepth"));
     const Evaluation e = evaluate(bed);
@@ -520,8 +521,8 @@ void frmBioreactor::hydraulicUpdate()
 
 void frmBioreactor::volumetricDesignFlow()
 {
-    const float acres = toSingle(number(QStringLiteral("txtConArea")));
-    const float dc = toSingle(number(QStringLiteral("txtDC")));
+    const float acres = singleNumber(*this, QStringLiteral("txtConArea"));
+    const float dc = singleNumber(*this, QStringLiteral("txtDC"));
     setText(QStringLiteral("txtDesignFlow"), rounded(volumetricDesignFlowSingle(acres, dc), 3, true));
 }
 
@@ -558,8 +559,8 @@ void frmBioreactor::RemovalFromArea()
 void frmBioreactor::AreaFromRemoval()
 {
     try {
-        const float removal = toSingle(number(QStringLiteral("txtRemoval")));
-        const float acres = toSingle(number(QStringLiteral("txtConArea")));
+        const float removal = singleNumber(*this, QStringLiteral("txtRemoval"));
+        const float acres = singleNumber(*this, QStringLiteral("txtConArea"));
         const float density = loadingDensityForRemoval(removal);
         const float area = areaForLoadingDensity(acres, density);
         setText(QStringLiteral("txtBioArea"), rounded(area, 1, true));
