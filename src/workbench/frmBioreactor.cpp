@@ -414,7 +414,7 @@ void frmBioreactor::buildAcknowledgementsScreen(QWidget* s)
     big.setBold(true);
     title->setFont(big);
 
-    auto* text = caption(s, QStringLiteral("Label28"), kAcknowledgement, {40, 40, 432, 96},
+    auto* text = caption(s, QStringLiteral("Label28"), kAcknowledgement, {40, 38, 432, 102},
                          Qt::AlignHCenter | Qt::AlignTop);
     QFont body = text->font();
     body.setPixelSize(12);

@@ -3,10 +3,13 @@
 #include "PictureBox.h"
 #include "Settings.h"
 #include "MainWindowTest.h"
+#include "frmBioEfficacy.h"
+#include "frmTileInfluence.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
@@ -136,6 +139,24 @@ TEST_F(MainWindow, NothingStandsOutsideItsFrame)
         if (c->objectName().startsWith("qt_")) continue;
         EXPECT_TRUE(c->parentWidget()->rect().contains(c->geometry()))
             << c->objectName().toStdString() << " in " << c->parentWidget()->objectName().toStdString();
+    }
+}
+
+TEST_F(MainWindow, EveryCaptionHasRoomForItsText)
+{
+    // A caption shorter or narrower than its text is cut off on the screen; the calculators too.
+    const QList<QWidget*> windows{w, Forms::get<frmBioEfficacy>(), Forms::get<frmTileInfluence>()};
+    for (QWidget* win : windows) {
+        for (QLabel* l : win->findChildren<QLabel*>()) {
+            if (l->text().isEmpty()) continue;
+            const QString where = win->objectName() + "." + l->objectName();
+            if (l->wordWrap()) {
+                EXPECT_LE(l->heightForWidth(l->width()), l->height()) << where.toStdString();
+            } else {
+                EXPECT_LE(l->sizeHint().width(), l->width()) << where.toStdString();
+                EXPECT_LE(l->sizeHint().height(), l->height()) << where.toStdString();
+            }
+        }
     }
 }
 
