@@ -33,7 +33,7 @@ float gradient(double up, double down, float length)
 float waterDepth(double up, double down, float thickness)
 {
     // The water cannot stand higher than the woodchip layer.
-    double mean = (up + down) / 2;
+    double mean = checkedFinite((up + down) / 2, "the mean stop-log height is too large to hold");
     if (mean > thickness) mean = thickness;
     return checkedSingle(mean / kInchesPerFoot, "the water depth is too large to hold");
 }

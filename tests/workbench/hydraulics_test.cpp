@@ -88,6 +88,8 @@ TEST(Hydraulics, EvaluationFailsWhereItCannotGoOn)
          "the flow capacity is 0, so the residence time cannot be computed"},
         {"gradient beyond single precision", [](Bed& b) { b.up = 1e300; b.length = 1e-30f; },
          "the gradient is too large to hold"},
+        {"mean stop-log height beyond the range", [](Bed& b) { b.up = 1e308; b.down = 1e308; },
+         "the mean stop-log height is too large to hold"},
     };
     for (const Case& c : cases) {
         Bed b = startBed();
