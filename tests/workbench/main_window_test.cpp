@@ -249,3 +249,28 @@ TEST_F(MainWindow, DeviceDescriptionHoldsAtMost2000Characters)
     t->setPlainText(QString(2500, QLatin1Char('x')));
     EXPECT_EQ(t->toPlainText().size(), 2000);
 }
+
+TEST_F(MainWindow, NoFieldEverShowsAnOverflowedNumber)
+{
+    // Whatever number is typed, a result beyond the range stops its step; it is never written
+    // as "Infinity" or "NaN" for a later step to read as 0.
+    const char* inputs[] = {"1e308", "-1e308", "1e39"};
+    QStringList fields;
+    for (auto* e : w->findChildren<QLineEdit*>()) fields << e->objectName();
+    const char* buttons[] = {"cmdUpdate", "cmdCost", "cmdCostUpdate", "cmdOptimizeArea", "chkPC",
+                             "cmdCostUpdate", "cmdOptimizeArea", "cmdReTime"};
+    for (const QString& field : fields) {
+        for (const char* input : inputs) {
+            fresh();
+            enter(w, field, input);
+            for (const char* b : buttons) click(w, b);
+            for (const QString& other : fields) leave(w, other);
+            for (const QString& other : fields) {
+                const QString shown = text(w, other);
+                EXPECT_FALSE(shown.contains("inf", Qt::CaseInsensitive) || shown.contains("nan", Qt::CaseInsensitive))
+                    << field.toStdString() << " = " << input << ": " << other.toStdString() << " shows "
+                    << shown.toStdString();
+            }
+        }
+    }
+}
