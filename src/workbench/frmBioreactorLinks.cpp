@@ -2,6 +2,8 @@
 #include "frmBioreactor.h"
 
 #include "Guard.h"
+#include "frmBioEfficacy.h"
+#include "frmTileInfluence.h"
 
 namespace bio {
 
@@ -14,14 +16,20 @@ void notYetAvailable(const QString& what)
 // Efficacy-curve calculator.
 void frmBioreactor::showBioEfficacy()
 {
-    notYetAvailable(QStringLiteral("The efficacy-curve calculator"));
+    auto* w = Forms::get<frmBioEfficacy>();
+    w->show();
+    w->raise();
+    w->activateWindow();
 }
 
 
 // Contributing-area calculator.
 void frmBioreactor::showTileInfluence()
 {
-    notYetAvailable(QStringLiteral("The contributing-area calculator"));
+    auto* w = Forms::get<frmTileInfluence>();
+    w->show();
+    w->raise();
+    w->activateWindow();
 }
 
 
