@@ -136,17 +136,6 @@ float nitrogenRemoved(float conArea, float annualFlow, float concentration, floa
     return single(x / 453592.37, what);
 }
 
-short costPerPoundCents(double overallCost, float nitrogen, double life)
-{
-    if (nitrogen == 0)
-        throw Failure("no nitrogen is removed (a drain flow, concentration or load reduction of 0), so the cost per pound cannot be computed");
-    if (life == 0) throw Failure("the expected life is 0, so the cost per pound cannot be computed");
-    const double perPound = overallCost / nitrogen / life;
-    const double fourDecimals = roundHalfEven(perPound * 10000) / 10000;
-    return checkedInt16(fourDecimals * 100,
-                        "the cost per pound (" + num(perPound) + " $/lb) is above 327.67 $/lb, the largest it can show");
-}
-
 namespace {
 
 // Widths of the optimiser at an area, each from its own schedule row.

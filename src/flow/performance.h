@@ -84,15 +84,14 @@ struct Removal {
 };
 Removal loadReduction(float alpha, float beta, double conArea, double area, float bypassFraction);
 
-// The window's cost analysis (the removal is the load reduction after the bypass).
-// Whole truckloads of woodchips, rounded half to even straight from the quotient.
+// The window's cost analysis (the removal is the load reduction after the bypass); the cost per
+// pound is the main window's rule (costs.h).
+// Whole truckloads of woodchips, rounded half to even straight from the double quotient.
 short wholeTruckLoads(double area, double thickness, double truckCapacity);
 // Nitrogen removed per year (pounds) from the contributing area (acres), the annual drain flow
-// (inches), the nitrate concentration (mg/L) and the removal fraction.
+// (inches), the nitrate concentration (mg/L) and the removal fraction, every product and
+// quotient rounded to single precision as it is formed.
 float nitrogenRemoved(float conArea, float annualFlow, float concentration, float removalFraction);
-// Cost per pound of nitrogen in whole cents (16 bits). Fails when nothing is removed, the life
-// is 0 or the cents do not fit.
-short costPerPoundCents(double overallCost, float nitrogen, double life);
 
 // The automatic search for the area at which the width that meets the residence-time target
 // and the width that meets the flow target agree within the convergence.

@@ -254,7 +254,7 @@ TEST(PerfRemoval, NoAreaOrNoContributingAreaFails)
     EXPECT_THROW(loadReduction(95.42f, 0.435f, -20, 453, 0), Failure); // negative density, fractional power
 }
 
-TEST(PerfCost, TruckloadsNitrogenAndCents)
+TEST(PerfCost, TruckloadsAndNitrogen)
 {
     EXPECT_EQ(wholeTruckLoads(453, 48, 40), 2);
     EXPECT_EQ(wholeTruckLoads(540, 48, 40), 2);  // exactly 2
@@ -265,12 +265,6 @@ TEST(PerfCost, TruckloadsNitrogenAndCents)
     const float n = nitrogenRemoved(20, 20, 12, 0.5f);
     EXPECT_NEAR(n, 543.87, 0.01);
     EXPECT_EQ(fixed(n / 20.0, 1), "27.2");
-    EXPECT_EQ(costPerPoundCents(6800, n, 10), 125);
-    EXPECT_THROW(costPerPoundCents(6800, 0, 10), Failure);
-    EXPECT_THROW(costPerPoundCents(6800, n, 0), Failure);
-    // 327.67 fits, 327.675 and above do not.
-    EXPECT_EQ(costPerPoundCents(327.67, 1, 1), 32767);
-    EXPECT_THROW(costPerPoundCents(327.675, 1, 1), Failure);
 }
 
 namespace {
