@@ -479,8 +479,9 @@ void frmResidenceTime::Update()
     main->setText(QStringLiteral("txtPOE"), text(QStringLiteral("txtPOE")));
 
     perf::DayTable shares{};
-    for (int j = 1; j <= 366; ++j)
-        shares[static_cast<size_t>(j)] = singleField(this, indexed(QStringLiteral("txtDayPer"), j));
+    for (size_t j = 1; j <= 366; ++j)
+        shares[j] = checkedSingle(readNumber(dayPer_[j]->text().toStdString()),
+                                  "the day share in txtDayPer(" + std::to_string(j) + ") is too large");
     perf::BypassTally tally(dailyDesignFlow_, shares);
     points_.clear();
     for (int k = 0; k < 6; ++k) {

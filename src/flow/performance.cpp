@@ -10,10 +10,13 @@ namespace bio::perf {
 
 namespace {
 
-// Stores a computed value into single precision; a value beyond the float range fails.
-float single(double x, const std::string& what)
+// Stores a computed value into single precision; a value beyond the float range fails. The
+// reason is only formed on failure: these run in the inner loops.
+float single(double x, const char* what)
 {
-    return checkedSingle(checkedFinite(x, what + " is too large"), what + " is too large");
+    const float f = static_cast<float>(x);
+    if (!std::isfinite(f)) throw Failure(std::string(what) + " is too large");
+    return f;
 }
 
 std::string num(double v) { return bare(v); }
@@ -126,7 +129,7 @@ short wholeTruckLoads(double area, double thickness, double truckCapacity)
 
 float nitrogenRemoved(float conArea, float annualFlow, float concentration, float removalFraction)
 {
-    const std::string what = "the nitrogen removed";
+    const char* what = "the nitrogen removed";
     float x = single(static_cast<double>(conArea) * 43560, what);
     x = single(static_cast<double>(x) * annualFlow, what);
     x = single(x / 12.0, what);
