@@ -23,4 +23,14 @@ TEST_F(PerfScreens, DISABLED_SavePanels)
     w->grab().save(dir + "/monthly.png");
     click(w, "cmdOptimize(0)");
     w->grab().save(dir + "/automatic.png");
+
+    // Seasonal monthly values, so the red steps and the dotted targets stand apart.
+    const double flows[12] = {.05, .07, .11, .12, .09, .07, .05, .03, .03, .04, .06, .05};
+    for (int m = 0; m < 12; ++m) {
+        setText(w, indexed("txtMonthlyDesignFlow", m), QString::number(flows[m]));
+        setText(w, indexed("txtMonthlyTemp", m), QString::number(2.5 + (m % 6) * 0.3));
+    }
+    setText(w, "txtHRTCritical", "3");
+    click(w, "cmdCalculate");
+    w->grab().save(dir + "/seasonal.png");
 }
