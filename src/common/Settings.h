@@ -8,4 +8,8 @@ namespace bio::settings {
 // Title of the program's own messages where a window gives none.
 inline const QString kAppTitle = QStringLiteral("Bioreactor Evaluation");
 
+// Document of the woodchip-property measuring device (Label30 on the woodchip-property screen).
+// Placeholder address: replace it with the document's real address when it is published.
+inline const QString kWoodchipDeviceUrl = QStringLiteral("https://example.org/woodchip-property-device");
+
 } // namespace bio::settings

@@ -1,6 +1,9 @@
 #pragma once
-// The main window: every design input and result of the workbench as a named text field.
+// The main window: every design input and result of the workbench as a named text field, five
+// screens overlaid in its centre, and the buttons that evaluate, size and lead to other windows.
 #include "Form.h"
+
+class QWidget;
 
 namespace bio {
 
@@ -8,6 +11,35 @@ class frmBioreactor : public Form {
     Q_OBJECT
 public:
     frmBioreactor();
+
+    // Start state: the main screen in front, the cost frame hidden.
+    void load() override;
+
+    // The screens fraDisplay(0) to fraDisplay(4): main, cost, woodchip properties, report,
+    // acknowledgements. Bringing one to the front changes nothing else.
+    enum Screen { MainScreen = 0, CostScreen = 1, WoodchipScreen = 2, ReportScreen = 3,
+                  AcknowledgementsScreen = 4 };
+    void showScreen(int index);
+    int screenInFront() const;
+
+    // Update: flow capacity, residence time and the ratio to the design flow from the fields.
+    void hydraulicUpdate();
+    // The volumetric design flow from txtConArea and txtDC into txtDesignFlow: in single
+    // precision as leaving txtDC computes it, or in double precision.
+    void volumetricDesignFlow();
+    void volumetricDesignFlowDouble();
+    // Keep the surface area when a dimension is edited: txtLength from the width, txtWidth from
+    // the length.
+    void lengthFromArea();
+    void widthFromArea();
+    // The anticipated removal for the surface area (writes txtLength, then txtRemoval).
+    void RemovalFromArea();
+    // The surface area for the anticipated removal, then length, design flow and Update. Traps
+    // every failure with "Please check your input data"; nothing reaches the caller.
+    void AreaFromRemoval();
+
+    // Brings the cost screen to the front and shows its frame.
+    void openCostScreen();
 
     // What the buttons and clickable labels that lead to other windows do
     // (frmBioreactorLinks.cpp: one function per window, so each window's code wires its own).
@@ -19,9 +51,25 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildInputs();
+    void buildResults();
+    void buildButtons();
+    void buildScreens();
+    void buildMainScreen(QWidget* screen);
+    void buildCostScreen(QWidget* screen);
+    void buildWoodchipScreen(QWidget* screen);
+    void buildAcknowledgementsScreen(QWidget* screen);
+    void wire();
+
+    QWidget* screens_ = nullptr; // the container in which the screens are raised
 };
 
 // The short message of a button whose window this build does not have yet.
 void notYetAvailable(const QString& what);
+
+// Ends the program at once: nothing is asked and nothing is saved.
+void endProgram();
 
 } // namespace bio
