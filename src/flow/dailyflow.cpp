@@ -4,6 +4,7 @@
 #include "numtext.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -70,6 +71,16 @@ bool parseNumberItem(std::string_view item, double& value)
 
 std::int64_t countItems(std::string_view s)
 {
+    if (s.empty()) return 0;
+    // Without commas and quotes every item is a line: count the line ends, and a last line
+    // that has none.
+    if (s.find(',') == std::string_view::npos && s.find('"') == std::string_view::npos) {
+        size_t size = s.size();
+        auto ends = static_cast<std::int64_t>(std::count(s.begin(), s.end(), '\n'));
+        for (size_t cr = s.find('\r'); cr != std::string_view::npos; cr = s.find('\r', cr + 1))
+            if (cr + 1 == size || s[cr + 1] != '\n') ++ends; // a lone CR ends a line too
+        return ends + (isLineEnd(s[size - 1]) ? 0 : 1);
+    }
     std::int64_t n = 0;
     size_t p = 0, size = s.size();
     while (p < size) {
@@ -88,13 +99,15 @@ std::int64_t countItems(std::string_view s)
 DailyFlowFile DailyFlowFile::fromText(std::string_view s)
 {
     DailyFlowFile f;
-    f.lineCount_ = countItems(s);
+    // Without commas and quotes every item is a line, and the parse below counts them.
+    bool linesOnly = s.find(',') == std::string_view::npos && s.find('"') == std::string_view::npos;
+    if (!linesOnly) f.lineCount_ = countItems(s);
     // Records: eight number items each, whatever the line ends; blanks and line ends before an
     // item are skipped, an item ends at a comma, a blank or a line end.
     std::int64_t line = 1;
     size_t p = 0, size = s.size();
-    f.dates_.reserve(static_cast<size_t>(f.lineCount_));
-    f.flows_.reserve(static_cast<size_t>(f.lineCount_));
+    f.dates_.reserve(s.size() / 40);
+    f.flows_.reserve(s.size() / 40);
     for (;;) {
         float values[8];
         for (int k = 0; k < 8; ++k) {
@@ -103,6 +116,7 @@ DailyFlowFile DailyFlowFile::fromText(std::string_view s)
                 else ++p;
             }
             if (p >= size) {
+                if (linesOnly) f.lineCount_ = size == 0 ? 0 : line - 1 + (isLineEnd(s[size - 1]) ? 0 : 1);
                 std::int64_t record = f.records() + 1;
                 f.stopReason_ = k == 0 && record > 1
                     ? "the file ends after " + str(record - 1) + " records, before record " + str(record) +
@@ -113,10 +127,23 @@ DailyFlowFile DailyFlowFile::fromText(std::string_view s)
                 return f;
             }
             size_t start = p;
-            while (p < size && s[p] != ',' && !isBlank(s[p]) && !isLineEnd(s[p])) ++p;
-            std::string_view item = s.substr(start, p - start);
             double v = 0;
-            if (!parseNumberItem(item, v)) {
+            bool parsed = false;
+            // The common form goes straight through from_chars; anything else by the full rule.
+            if (isDigit(s[p]) || s[p] == '.' ||
+                (s[p] == '-' && p + 1 < size && (isDigit(s[p + 1]) || s[p + 1] == '.'))) {
+                auto r = std::from_chars(s.data() + p, s.data() + size, v);
+                size_t q = static_cast<size_t>(r.ptr - s.data());
+                if (r.ec == std::errc() && (q == size || s[q] == ',' || isBlank(s[q]) || isLineEnd(s[q]))) {
+                    p = q;
+                    parsed = true;
+                }
+            }
+            if (!parsed)
+                while (p < size && s[p] != ',' && !isBlank(s[p]) && !isLineEnd(s[p])) ++p;
+            std::string_view item = s.substr(start, p - start);
+            if (!parsed && !parseNumberItem(item, v)) {
+                if (linesOnly) f.lineCount_ = countItems(s);
                 std::string shown(item.substr(0, 40));
                 f.stopReason_ = item.empty()
                     ? "line " + str(line) + " holds an empty item where a number is expected"
@@ -124,6 +151,7 @@ DailyFlowFile DailyFlowFile::fromText(std::string_view s)
                 return f;
             }
             if (!(std::fabs(v) <= std::numeric_limits<float>::max())) {
+                if (linesOnly) f.lineCount_ = countItems(s);
                 f.stopReason_ = "line " + str(line) + " holds " + std::string(item) +
                                 ", a number too large to be read";
                 return f;
@@ -198,21 +226,55 @@ void shelsort(std::vector<float>& V, std::int64_t N)
 void sortLargestFirst(std::vector<float>& V, std::int64_t N)
 {
     if (N < 2) return;
-    std::sort(V.begin() + 1, V.begin() + 1 + N, std::greater<float>());
+    auto first = V.begin() + 1;
+    if (N < 512) {
+        std::sort(first, first + N, std::greater<float>());
+        return;
+    }
+    // Radix sort on keys whose ascending order is the floats' descending order: long flow
+    // records sort in a few linear passes.
+    auto n = static_cast<size_t>(N);
+    std::vector<std::uint32_t> a(n), b(n);
+    for (size_t i = 0; i < n; ++i) {
+        auto u = std::bit_cast<std::uint32_t>(first[static_cast<std::ptrdiff_t>(i)]);
+        a[i] = ~((u & 0x80000000u) ? ~u : (u | 0x80000000u));
+    }
+    for (int shift = 0; shift < 32; shift += 11) {
+        std::array<size_t, 2049> count{};
+        for (size_t i = 0; i < n; ++i) ++count[((a[i] >> shift) & 0x7FFu) + 1];
+        for (size_t d = 1; d < count.size(); ++d) count[d] += count[d - 1];
+        for (size_t i = 0; i < n; ++i) b[count[(a[i] >> shift) & 0x7FFu]++] = a[i];
+        a.swap(b);
+    }
+    for (size_t i = 0; i < n; ++i) {
+        std::uint32_t k = ~a[i];
+        first[static_cast<std::ptrdiff_t>(i)] =
+            std::bit_cast<float>((k & 0x80000000u) ? (k & 0x7FFFFFFFu) : ~k);
+    }
 }
+
+namespace {
+
+bool leapYear(double y)
+{
+    // Every fourth year, with no century rule; the year's sign follows Mod's remainder.
+    if (std::fabs(y) < 1e15) return static_cast<std::int64_t>(y) % 4 == 0;
+    return std::fmod(y, 4.0) == 0;
+}
+
+} // namespace
 
 int dayIndex(float date)
 {
     double y = std::floor(static_cast<double>(date));
-    int days = std::fmod(y, 4.0) == 0 ? 366 : 365;
+    int days = leapYear(y) ? 366 : 365;
     float d = toSingle((static_cast<double>(date) - y) * days);
-    return static_cast<int>(roundHalfEven(d));
+    return static_cast<int>(std::nearbyint(d)); // the default rounding: ties to even
 }
 
 short FindMonth(float ddate, const MonthStartTable& table)
 {
-    double y = std::floor(static_cast<double>(ddate));
-    bool leap = std::fmod(y, 4.0) == 0;
+    bool leap = leapYear(std::floor(static_cast<double>(ddate)));
     int d = dayIndex(ddate);
     auto start = [&](int i) { return table[static_cast<size_t>(i)] + (leap && i >= 2 ? 1 : 0); };
     if (d <= start(1)) return 1;
@@ -257,19 +319,21 @@ FlowDayStatistics flowDayStatistics(const DailyFlowFile& file, std::int64_t n, C
     std::int64_t limit = flowDayCount == CountWidth::Bits16 ? 32767 : std::numeric_limits<std::int32_t>::max();
     s.sorted.assign(1, 0.0f);
     std::int64_t count = 0;
-    double total = 0; // kept in single precision at each step, as the sum is held
+    float total = 0;
     for (std::int64_t i = 1; i <= n - 1; ++i) {
         if (i > file.records()) file.requireRecords(i);
         float q = file.flow(i);
         if (!(q > 0)) continue;
         size_t k = static_cast<size_t>(dayIndex(file.date(i)));
-        s.daySums[k] = checkedSingle(static_cast<double>(s.daySums[k]) + q, "the flow of one day of the year is too large");
-        total = checkedSingle(total + q, "the total flow is too large");
+        // Single-precision sums; one beyond the float range overflows.
+        s.daySums[k] += q;
+        total += q;
+        if (std::isinf(total) || std::isinf(s.daySums[k])) throw Failure("the total flow is too large");
         if (++count > limit)
             throw Failure("the file has more than " + str(limit) + " flow days, more than the count can hold");
         s.sorted.push_back(q);
     }
-    s.total = static_cast<float>(total);
+    s.total = total;
     s.flowDays = static_cast<std::int32_t>(count);
     if (s.total == 0)
         throw Failure(n <= 1 ? "the file holds no record, so the day-of-year flow shares cannot be computed"

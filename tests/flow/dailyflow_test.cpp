@@ -122,11 +122,19 @@ TEST(Shelsort, SortsLargestFirstWithinPositions)
 TEST(Shelsort, FastSortGivesTheSameList)
 {
     std::mt19937 rng(7);
-    for (int round = 0; round < 50; ++round) {
-        int n = static_cast<int>(rng() % 400);
+    for (int round = 0; round < 60; ++round) {
+        int n = static_cast<int>(rng() % (round < 30 ? 400 : 5000));
         std::vector<float> v(static_cast<size_t>(n) + 2);
-        // Many equal values, as zero-flow days give.
-        for (auto& x : v) x = rng() % 3 == 0 ? 0.0f : static_cast<float>(rng() % 50) / 7.0f;
+        // Many equal values, as zero-flow days give; negative flows, -0 and large values too.
+        for (auto& x : v) {
+            switch (rng() % 6) {
+            case 0: x = 0.0f; break;
+            case 1: x = -0.0f; break;
+            case 2: x = -static_cast<float>(rng() % 50) / 7.0f; break;
+            case 3: x = static_cast<float>(rng()) * 1e30f; break;
+            default: x = static_cast<float>(rng() % 50) / 7.0f; break;
+            }
+        }
         auto w = v;
         shelsort(v, n);
         sortLargestFirst(w, n);
@@ -147,8 +155,14 @@ TEST(LineCount, ItemsEndAtCommasAndLineEnds)
         {"a\r\n  ", 2},           // trailing blanks too
         {"  \r\n", 1},
         {"\"x,y\",z\r\n", 2},     // a quoted text holds its comma
+        {"1 2\r3 4\r\n", 2},      // a lone CR ends a line
+        {"1 2\n\n3 4 5 6 7 8 9 0\n", 3},
+        {"1 2 3 4 5 6 7 8\r\n1 2 3 4 5 6 7 8\r\n", 2},
     };
-    for (auto c : cases) EXPECT_EQ(countItems(c.text), c.items) << "text: " << c.text;
+    for (auto c : cases) {
+        EXPECT_EQ(countItems(c.text), c.items) << "text: " << c.text;
+        EXPECT_EQ(DailyFlowFile::fromText(c.text).lineCount(), c.items) << "text: " << c.text;
+    }
 }
 
 TEST(LineCount, SixteenBitCountOverflows)
