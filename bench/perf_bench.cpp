@@ -1,5 +1,5 @@
-// Performance analysis benchmarks on the default design with a 30-year daily flow record made
-// here: one stop-log setting's flow (the baseline), the optimiser's area search, and the
+// Performance analysis benchmarks on the default design with the 30-year sample daily flow
+// record: one stop-log setting's flow (the baseline), the optimiser's area search, and the
 // window's Update and Optimize. At the end the optimiser's time per step and the Update are
 // reported as ratios to one StopLogFlow evaluation measured in the same run.
 #include "Form.h"
@@ -13,64 +13,23 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QDir>
-#include <QTemporaryDir>
 
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <map>
-#include <random>
 #include <string>
 
 using namespace bio;
 
 namespace {
 
-// 30 years of daily drain flow from 1971: dry days, and flow days whose depth follows the
-// season (wet spring, dry late summer), from a fixed seed so every run reads the same record.
-std::string thirtyYearRecord()
-{
-    std::mt19937 rng(20240601);
-    std::uniform_real_distribution<double> u(0, 1);
-    std::string text;
-    char line[160];
-    for (int y = 1971; y < 2001; ++y) {
-        const int days = y % 4 == 0 ? 366 : 365;
-        for (int d = 1; d <= days; ++d) {
-            const double date = d == days ? y + 0.9999 : y + static_cast<double>(d) / days;
-            const double season = 0.5 + 0.5 * std::cos((d - 100) * 2 * M_PI / 365.0);
-            double cm = 0;
-            if (u(rng) < 0.15 + 0.55 * season) cm = -std::log(1 - u(rng)) * (0.02 + 0.2 * season);
-            std::snprintf(line, sizeof line, "  %10.4f %7.3f %7.3f %7.3f %8.4f %7.3f %7.3f %7.3f\r\n", date, 0.0,
-                          0.0, 0.0, cm, 0.0, 0.0, 0.0);
-            text += line;
-        }
-    }
-    return text;
-}
-
-const std::string& record()
-{
-    static const std::string r = thirtyYearRecord();
-    return r;
-}
-
-QString recordPath()
-{
-    static QTemporaryDir dir;
-    static QString path;
-    if (path.isEmpty()) {
-        path = dir.filePath(QStringLiteral("thirty years.plt"));
-        std::ofstream(path.toStdString(), std::ios::binary) << record();
-    }
-    return path;
-}
+// The 30-year sample record that a new user can open.
+QString recordPath() { return QStringLiteral(SAMPLES_DIR "/synthetic_30_years.plt"); }
 
 // The default design's monthly design flows (cfs) of the record at the main window's 10 %.
 std::array<float, 12> monthlyDesignFlows()
 {
-    const DailyFlowFile file = DailyFlowFile::fromText(record());
+    const DailyFlowFile file = DailyFlowFile::read(recordPath().toStdString());
     std::array<float, 12> cfs{};
     MonthlyFlowsCopy copy;
     copy.probabilityPercent = [] { return 10.0; };

@@ -288,6 +288,20 @@ TEST_F(PerfWindow, RefreshOfAFileThatIsGoneStopsUpdateWithAMessage)
         << messages()[0].toStdString();
 }
 
+TEST_F(PerfWindow, FileWithoutFlowDaysIsChosenButStopsTheNextUpdate)
+{
+    const QString path = QStringLiteral(SAMPLES_DIR "/no_flow_days.plt");
+    platform->files.push_back(path);
+    click(w, "picSF");
+    EXPECT_TRUE(messages().isEmpty());
+    EXPECT_EQ(t("txtFileName"), path);
+    EXPECT_EQ(t("txtMonthlyDesignFlow(0)"), " 0");
+    click(w, "cmdCalculate");
+    EXPECT_EQ(messages(), QStringList{"Update stopped: the file has no day with flow, so the day-of-year flow "
+                                      "shares cannot be computed."});
+    EXPECT_EQ(t("txtDayPer(1)"), ""); // nothing of the shares was written
+}
+
 TEST_F(PerfWindow, AreaAndWidthStepsAtTheirLimits)
 {
     struct Case {
