@@ -150,7 +150,7 @@ TEST_F(PerfWindow, FirstUpdateCreatesTheEfficacyCalculatorWhoseAreaIsThenUsed)
     ASSERT_NE(Forms::existing<frmBioEfficacy>(), nullptr);
     EXPECT_EQ(m("txtBioArea"), " 452.7");
     EXPECT_EQ(t("txtBioArea"), "600");
-    // R just above 50 at 452.7 sq ft, less the bypass of 3.6 %.
+    // The curve gives just below 50 at 452.7 sq ft; less the bypass of 3.6 % it rounds to 49.
     EXPECT_EQ(m("txtRemoval"), " 49");
     EXPECT_EQ(t("txtRemoval"), " 49");
     EXPECT_EQ(m("txtLength"), " 45.27");
@@ -181,6 +181,31 @@ TEST_F(PerfWindow, ClearedRowsLeaveAnEndOfYearPointRepeatingTheLastUsedRow)
     const double bypass = (62 * (0.063 - 0.061) / 0.063 + 108 * (0.063 - 0.05) / 0.063) / 365.25;
     EXPECT_NEAR(w->bypassFraction(), bypass, 1e-5);
     EXPECT_EQ(row("txtFlowRate", 4), ""); // rows without a month are not computed
+}
+
+TEST_F(PerfWindow, NoBypassLeavesThePerformanceCurvesValue)
+{
+    struct Case {
+        const char* name;
+        bool shares;      // the constant's shares of 1 / 365.25, or none at all
+        const char* flow; // every month's design flow
+    } cases[] = {
+        {"design flows below every row's flow rate", true, ".04"},
+        {"no shares, whatever the flows", false, "5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Forms::reset();
+        main = Forms::get<frmBioreactor>();
+        w = Forms::get<frmResidenceTime>();
+        if (c.shares) useConstant();
+        else setText(w, "txtFileName", "User Specified Design Flow");
+        for (int k = 0; k < 12; ++k) setText(w, indexed("txtMonthlyDesignFlow", k), c.flow);
+        click(w, "cmdCalculate");
+        EXPECT_EQ(w->bypassFraction(), 0);
+        EXPECT_EQ(t("txtBypass"), " 0");
+        EXPECT_EQ(t("txtRemoval"), " 50"); // the curve gives 49.9999 at 452.7 sq ft: up to 50
+    }
 }
 
 TEST_F(PerfWindow, ConstantDesignFlowOverTheContributingArea)
