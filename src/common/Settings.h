@@ -15,6 +15,6 @@ inline const QString kWoodchipDeviceUrl = QStringLiteral("https://example.org/wo
 // PLACEHOLDER, not a real address: the separate tile-capacity estimating tool that the
 // contributing-area calculator offers. Replace it with the tool's address before release.
 inline const QString kTileCapacityToolUrl =
-    QStringLiteral("https://example.com/placeholder/tile-capacity-estimator");
+    QStringLiteral("https://example.org/tile-capacity-estimator");
 
 } // namespace bio::settings

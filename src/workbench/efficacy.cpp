@@ -14,13 +14,6 @@ float loadingDensity(float alpha, float beta, float removal)
     return checkedSingle(ld, "the loading density is too large");
 }
 
-float designArea(float contributingAcres, float loadingDensity)
-{
-    const double area = checkedDiv(static_cast<double>(contributingAcres) * 100.0, loadingDensity,
-                                   "the loading density is 0, so the area cannot be computed");
-    return checkedSingle(area, "the bioreactor area is too large");
-}
-
 std::vector<double> curveDensities()
 {
     std::vector<double> xs{1.0};

@@ -1,6 +1,7 @@
 #pragma once
-// The performance curve Lr = alpha / Ld^beta of the efficacy-curve calculator: the loading
-// density and bed area for a desired removal, and the points of the curve on its chart.
+// The performance curve Lr = alpha / Ld^beta with the coefficients the efficacy-curve calculator
+// lets the user edit: the loading density for a desired removal, and the curve on its chart.
+// The bed area for that density is areaForLoadingDensity (sizing.h), as the main window sizes it.
 #include <vector>
 
 namespace bio::efficacy {
@@ -14,10 +15,6 @@ inline constexpr double kChartMaxRemoval = 100;
 // Throws Failure for a removal or beta of 0, a negative base with a fractional exponent, or a
 // result beyond the single-precision range.
 float loadingDensity(float alpha, float beta, float removal);
-
-// Bed area (sq ft) for that loading density over the contributing area (acres): C x 100 / Ld,
-// single precision. Throws Failure for Ld = 0 or a result beyond the single-precision range.
-float designArea(float contributingAcres, float loadingDensity);
 
 // The loading densities at which the chart's curve is drawn: 1, then i / 5 for i = 6 to 80
 // (75 segments from 1.2 to 16).

@@ -1,16 +1,15 @@
 #include "frmBioEfficacy.h"
 
-#include "ClickLabel.h"
+#include "CalcWidgets.h"
 #include "Guard.h"
 #include "PictureBox.h"
 #include "efficacy.h"
 #include "failure.h"
 #include "frmBioreactor.h"
-#include "frmMsgBox.h"
 #include "numtext.h"
+#include "sizing.h"
 
 #include <QApplication>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
@@ -22,8 +21,6 @@ namespace bio {
 
 namespace {
 
-const QColor kButtonFace(192, 192, 255);
-const QColor kExplainColour(128, 128, 255);
 const QColor kResultGrey(224, 224, 224);
 const QColor kCoefficientBlue(0, 0, 192);
 const QColor kGridGrey(200, 200, 200);
@@ -34,11 +31,7 @@ const QColor kDesignBlue(0, 0, 255);
 constexpr QSize kChartSize(446, 325);
 constexpr QRect kPlotArea(52, 30, 384, 250);
 
-struct Explanation {
-    const char* title;
-    const char* text;
-};
-const Explanation kExplanations[] = {
+const calc::Explanation kExplanations[] = {
     {"Load Reduction",
      " Percentage nitrate load removed annually. Interface for specifying performance curve given the "
      "relationship between bioreactor loading density and reduction in annual nitrate load. "},
@@ -54,49 +47,10 @@ const Explanation kExplanations[] = {
 const char* const kResultTip = "It is assumend that the drainage coefficient is 3/8 inch per day and that "
                                "the spacing between drains is 100 feet.";
 
-void setBase(QLineEdit* e, const QColor& c)
+// A field's number held in single precision, as the calculation reads its inputs.
+float readSingle(const Form& f, const char* name)
 {
-    QPalette p = e->palette();
-    p.setColor(QPalette::Base, c);
-    e->setPalette(p);
-}
-
-QLabel* label(QWidget* parent, const QString& name, const QString& caption, const QRect& at)
-{
-    auto* l = new QLabel(caption, parent);
-    l->setObjectName(name);
-    l->setWordWrap(true);
-    l->setGeometry(at);
-    return l;
-}
-
-QLineEdit* field(QWidget* parent, const QString& name, const QString& start, const QRect& at)
-{
-    auto* e = new QLineEdit(start, parent);
-    e->setObjectName(name);
-    e->setGeometry(at);
-    e->setCursorPosition(0);
-    return e;
-}
-
-QPushButton* button(QWidget* parent, const QString& name, const QString& caption, const QRect& at)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setGeometry(at);
-    QPalette p = b->palette();
-    p.setColor(QPalette::Button, kButtonFace);
-    b->setPalette(p);
-    return b;
-}
-
-ClickLabel* explainLabel(QWidget* parent, int index, const QRect& at)
-{
-    auto* l = new ClickLabel(QString(), parent);
-    l->setObjectName(indexed(QStringLiteral("lblExplain"), index));
-    l->setBackground(kExplainColour);
-    l->setGeometry(at);
-    return l;
+    return checkedSingle(f.number(QString::fromLatin1(name)), std::string("the number in ") + name + " is too large");
 }
 
 // The chart's own picture: title, axes with their scales and titles, and the curve of the
@@ -177,33 +131,34 @@ frmBioEfficacy::frmBioEfficacy() : Form(QStringLiteral("frmBioEfficacy"))
     setFixedSize(744, 388);
 
     // Inputs and results, left.
-    label(this, indexed(QStringLiteral("lblInput"), 0), QStringLiteral("Contributing drainage area (acres)"),
-          QRect(14, 52, 150, 34));
-    field(this, QStringLiteral("txtConArea"), QStringLiteral("20"), QRect(170, 57, 72, 24));
-    label(this, indexed(QStringLiteral("lblInput"), 2), QStringLiteral("Desired Efficacy of Removal (%)"),
-          QRect(14, 98, 150, 34));
-    field(this, QStringLiteral("txtEfficiency"), QStringLiteral("50"), QRect(170, 103, 72, 24));
-    explainLabel(this, 2, QRect(248, 109, 12, 12));
-    label(this, QStringLiteral("Label2"), QStringLiteral("Loading density      (acres/ 100 square feet)"),
-          QRect(14, 144, 150, 34));
-    auto* density = field(this, QStringLiteral("txtLDensity"), QString(), QRect(170, 149, 72, 24));
-    label(this, QStringLiteral("Label1"), QStringLiteral("Bioreactor Design Area (square feet)"),
-          QRect(14, 190, 150, 34));
-    auto* area = field(this, QStringLiteral("txtArea"), QString(), QRect(170, 195, 72, 24));
+    calc::label(this, indexed(QStringLiteral("lblInput"), 0), QStringLiteral("Contributing drainage area (acres)"),
+                QRect(14, 52, 150, 34));
+    calc::field(this, QStringLiteral("txtConArea"), QStringLiteral("20"), QRect(170, 57, 72, 24));
+    calc::label(this, indexed(QStringLiteral("lblInput"), 2), QStringLiteral("Desired Efficacy of Removal (%)"),
+                QRect(14, 98, 150, 34));
+    calc::field(this, QStringLiteral("txtEfficiency"), QStringLiteral("50"), QRect(170, 103, 72, 24));
+    calc::explainLabel(this, 2, QRect(248, 109, 12, 12));
+    calc::label(this, QStringLiteral("Label2"), QStringLiteral("Loading density      (acres/ 100 square feet)"),
+                QRect(14, 144, 150, 34));
+    auto* density = calc::field(this, QStringLiteral("txtLDensity"), QString(), QRect(170, 149, 72, 24));
+    calc::label(this, QStringLiteral("Label1"), QStringLiteral("Bioreactor Design Area (square feet)"),
+                QRect(14, 190, 150, 34));
+    auto* area = calc::field(this, QStringLiteral("txtArea"), QString(), QRect(170, 195, 72, 24));
     for (auto* e : {density, area}) {
         e->setReadOnly(true);
         e->setAlignment(Qt::AlignCenter);
         e->setToolTip(QString::fromLatin1(kResultTip));
-        setBase(e, kResultGrey);
+        calc::setBackground(e, kResultGrey);
     }
 
-    auto* calc = button(this, QStringLiteral("cmdCalculate"), QStringLiteral("Calculate"), QRect(14, 250, 228, 34));
-    auto* clear = button(this, QStringLiteral("cmdClear"), QStringLiteral("Reset"), QRect(14, 292, 228, 34));
-    auto* exit = button(this, QStringLiteral("cmdExit"), QStringLiteral("Close Window"), QRect(14, 334, 228, 34));
+    auto* calculateButton =
+        calc::button(this, QStringLiteral("cmdCalculate"), QStringLiteral("Calculate"), QRect(14, 250, 228, 34));
+    auto* clear = calc::button(this, QStringLiteral("cmdClear"), QStringLiteral("Reset"), QRect(14, 292, 228, 34));
+    auto* exit = calc::button(this, QStringLiteral("cmdExit"), QStringLiteral("Close Window"), QRect(14, 334, 228, 34));
 
     // The chart, right: a free heading, the background picture and the plot over its plotting area.
-    auto* location = field(this, QStringLiteral("txtLocation"), QStringLiteral("Enter Location Here"),
-                           QRect(284, 12, kChartSize.width(), 28));
+    auto* location = calc::field(this, QStringLiteral("txtLocation"), QStringLiteral("Enter Location Here"),
+                                 QRect(284, 12, kChartSize.width(), 28));
     location->setAlignment(Qt::AlignCenter);
     QFont headingFont = location->font();
     headingFont.setPointSizeF(12);
@@ -225,7 +180,7 @@ frmBioEfficacy::frmBioEfficacy() : Form(QStringLiteral("frmBioEfficacy"))
     QFont exponentFont = font();
     exponentFont.setPointSizeF(9.75);
     auto formulaPart = [&](const QString& name, const QString& start, const QRect& at, bool editable) {
-        auto* e = field(picPlot, name, start, at);
+        auto* e = calc::field(picPlot, name, start, at);
         e->setFont(formulaFont);
         if (!editable) {
             e->setReadOnly(true);
@@ -244,17 +199,13 @@ frmBioEfficacy::frmBioEfficacy() : Form(QStringLiteral("frmBioEfficacy"))
     formulaPart(QStringLiteral("Text2"), QStringLiteral("/Ld"), QRect(293, 16, 36, 30), false);
     formulaPart(QStringLiteral("txtBeta"), QStringLiteral("0.435"), QRect(328, 6, 48, 22), true)
         ->setFont(exponentFont);
-    explainLabel(picPlot, 0, QRect(254, 50, 12, 12));
-    explainLabel(picPlot, 1, QRect(346, 32, 12, 12));
+    calc::explainLabel(picPlot, 0, QRect(254, 50, 12, 12));
+    calc::explainLabel(picPlot, 1, QRect(346, 32, 12, 12));
 
-    onClick(calc, QStringLiteral("Calculate"), [this] { calculate(); });
+    onClick(calculateButton, QStringLiteral("Calculate"), [this] { calculate(); });
     onClick(clear, QStringLiteral("Reset"), [this] { reset(); });
     onClick(exit, QStringLiteral("Close Window"), [this] { closeWindow(); });
-    for (int i = 0; i < 3; ++i) {
-        const Explanation& e = kExplanations[i];
-        onClick(control(indexed(QStringLiteral("lblExplain"), i)), QStringLiteral("Explanation"),
-                [e] { showExplanation(QString::fromLatin1(e.title), QString::fromLatin1(e.text)); });
-    }
+    calc::wireExplanations(this, kExplanations, 3);
 }
 
 void frmBioEfficacy::load()
@@ -263,13 +214,6 @@ void frmBioEfficacy::load()
     setText(QStringLiteral("txtConArea"), Forms::get<frmBioreactor>()->text(QStringLiteral("txtConArea")));
     calculate();
 }
-
-namespace {
-float readSingle(const Form& f, const char* name)
-{
-    return checkedSingle(f.number(QString::fromLatin1(name)), std::string("the number in ") + name + " is too large");
-}
-} // namespace
 
 void frmBioEfficacy::calculate()
 {
@@ -284,12 +228,11 @@ void frmBioEfficacy::calculate()
         const float removal = readSingle(*this, "txtEfficiency");
         const float acres = readSingle(*this, "txtConArea");
         const float density = efficacy::loadingDensity(CurveAlpha, CurveBeta, removal);
-        const float area = efficacy::designArea(acres, density);
+        const float area = areaForLoadingDensity(acres, density);
 
-        const QColor windowBackground = QApplication::palette().color(QPalette::Base);
-        setBase(txt(QStringLiteral("txtLDensity")), windowBackground);
+                calc::setBackground(txt(QStringLiteral("txtLDensity")), calc::windowBackground());
         setText(QStringLiteral("txtLDensity"), rounded(density, 2, true));
-        setBase(txt(QStringLiteral("txtArea")), windowBackground);
+        calc::setBackground(txt(QStringLiteral("txtArea")), calc::windowBackground());
         setText(QStringLiteral("txtArea"), rounded(area, 1, true));
 
         auto* main = Forms::get<frmBioreactor>();
@@ -336,17 +279,16 @@ void frmBioEfficacy::reset()
 {
     setText(QStringLiteral("txtConArea"), Forms::get<frmBioreactor>()->text(QStringLiteral("txtConArea")));
     setText(QStringLiteral("txtEfficiency"), QStringLiteral("60"));
-    const QColor buttonFace = QApplication::palette().color(QPalette::Button);
     for (const char* name : {"txtArea", "txtLDensity"}) {
         setText(QString::fromLatin1(name), QString());
-        setBase(txt(QString::fromLatin1(name)), buttonFace);
+        calc::setBackground(txt(QString::fromLatin1(name)), calc::buttonFace());
     }
 }
 
 void frmBioEfficacy::closeWindow()
 {
     hide();
-    // TODO volumetric design flow of the main window
+    Forms::get<frmBioreactor>()->volumetricDesignFlow();
 }
 
 } // namespace bio

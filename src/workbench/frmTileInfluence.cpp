@@ -1,19 +1,17 @@
 #include "frmTileInfluence.h"
 
-#include "ClickLabel.h"
+#include "CalcWidgets.h"
 #include "Guard.h"
 #include "Platform.h"
 #include "PictureBox.h"
 #include "Settings.h"
 #include "frmBioreactor.h"
-#include "frmMsgBox.h"
 #include "numtext.h"
 #include "tilearea.h"
 
 #include <QApplication>
 #include <QFrame>
 #include <QGroupBox>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
@@ -26,9 +24,6 @@
 namespace bio {
 
 namespace {
-
-const QColor kButtonFace(192, 192, 255);
-const QColor kExplainColour(128, 128, 255);
 
 constexpr QSize kSketchSize(471, 255);
 
@@ -47,11 +42,7 @@ const Input kInputs[] = {
     {"txtAngle", "Tile intersection angle (degrees)", "55", -1},
 };
 
-struct Explanation {
-    const char* title;
-    const char* text;
-};
-const Explanation kExplanations[] = {
+const calc::Explanation kExplanations[] = {
     {"Cumulative Tile Length", " The sum of the lengths of all laterals and mains in the tile-drained system"},
     {"Spacing",
      "Drain spacing for common soils of Brevalon: on the Aldmoor, Brenlow, Carrick, Dunsel and Elwick "
@@ -61,33 +52,6 @@ const Explanation kExplanations[] = {
      "is recommended case by case."},
     {"Number of Tile Ends", "Not counting the outlet.Tile ends enclosed by border tiles should also be excluded."},
 };
-
-void setBase(QLineEdit* e, const QColor& c)
-{
-    QPalette p = e->palette();
-    p.setColor(QPalette::Base, c);
-    e->setPalette(p);
-}
-
-QPushButton* button(QWidget* parent, const QString& name, const QString& caption, const QRect& at)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setGeometry(at);
-    QPalette p = b->palette();
-    p.setColor(QPalette::Button, kButtonFace);
-    b->setPalette(p);
-    return b;
-}
-
-ClickLabel* explainLabel(QWidget* parent, int index, const QRect& at)
-{
-    auto* l = new ClickLabel(QString(), parent);
-    l->setObjectName(indexed(QStringLiteral("lblExplain"), index));
-    l->setBackground(kExplainColour);
-    l->setGeometry(at);
-    return l;
-}
 
 // The sketch of the formula: a main L1 from the outlet and a lateral L2 joining it at an angle,
 // each with its strip of width S, a half-disc at each tile end, the overlap taken away.
@@ -238,36 +202,31 @@ frmTileInfluence::frmTileInfluence() : Form(QStringLiteral("frmTileInfluence"))
     for (int i = 0; i < 5; ++i) {
         const Input& in = kInputs[i];
         const int y = 10 + 30 * i;
-        auto* l = new QLabel(QString::fromLatin1(in.caption), inputs);
-        l->setObjectName(indexed(QStringLiteral("lblInput"), i));
-        l->setGeometry(10, y, 214, 24);
-        auto* e = new QLineEdit(QString::fromLatin1(in.start), inputs);
-        e->setObjectName(QString::fromLatin1(in.field));
-        e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        e->setGeometry(226, y, 64, 24);
-        if (in.explain >= 0) explainLabel(inputs, in.explain, QRect(294, y + 6, 12, 12));
+        calc::label(inputs, indexed(QStringLiteral("lblInput"), i), QString::fromLatin1(in.caption),
+                    QRect(10, y, 214, 24));
+        calc::field(inputs, QString::fromLatin1(in.field), QString::fromLatin1(in.start), QRect(226, y, 64, 24))
+            ->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        if (in.explain >= 0) calc::explainLabel(inputs, in.explain, QRect(294, y + 6, 12, 12));
     }
-    txt(QStringLiteral("txtEnds"))->setToolTip(QStringLiteral("Tile ends enclosed by border tiles should also be excluded."));
+    txt(QStringLiteral("txtEnds"))
+        ->setToolTip(QStringLiteral("Tile ends enclosed by border tiles should also be excluded."));
     enableAngle(false);
 
-    auto* resultLabel = new QLabel(QStringLiteral("Area of Influence (acres)"), this);
-    resultLabel->setObjectName(QStringLiteral("Label1"));
-    resultLabel->setGeometry(22, 286, 200, 24);
-    auto* result = new QLineEdit(this);
-    result->setObjectName(QStringLiteral("txtArea"));
+    calc::label(this, QStringLiteral("Label1"), QStringLiteral("Area of Influence (acres)"), QRect(22, 286, 200, 24));
+    auto* result = calc::field(this, QStringLiteral("txtArea"), QString(), QRect(238, 286, 64, 24));
     result->setReadOnly(true);
     result->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    result->setGeometry(238, 286, 64, 24);
-    setBase(result, QApplication::palette().color(QPalette::Button));
+    calc::setBackground(result, calc::buttonFace());
 
     auto* sketch = new PictureBox(this);
     sketch->setObjectName(QStringLiteral("Picture1"));
     sketch->setGeometry(QRect(QPoint(342, 12), kSketchSize));
     sketch->setImage(formulaSketch());
 
-    auto* calc = button(this, QStringLiteral("cmdCalculate"), QStringLiteral("Update"), QRect(342, 280, 151, 34));
-    auto* clear = button(this, QStringLiteral("cmdClear"), QStringLiteral("Reset"), QRect(502, 280, 151, 34));
-    auto* exit = button(this, QStringLiteral("cmdExit"), QStringLiteral("Close Window"), QRect(662, 280, 151, 34));
+    auto* calculateButton =
+        calc::button(this, QStringLiteral("cmdCalculate"), QStringLiteral("Update"), QRect(342, 280, 151, 34));
+    auto* clear = calc::button(this, QStringLiteral("cmdClear"), QStringLiteral("Reset"), QRect(502, 280, 151, 34));
+    auto* exit = calc::button(this, QStringLiteral("cmdExit"), QStringLiteral("Close Window"), QRect(662, 280, 151, 34));
 
     // The chooser, in front of everything.
     auto* chooser = new QFrame(this);
@@ -277,28 +236,25 @@ frmTileInfluence::frmTileInfluence() : Form(QStringLiteral("frmTileInfluence"))
     QFont big = font();
     big.setPointSizeF(13);
     big.setBold(true);
-    auto* web = button(chooser, QStringLiteral("Command1"), QStringLiteral("Estimate Area from Tile Size and Slope"),
-                       QRect(163, 62, 500, 90));
-    auto* layout = button(chooser, QStringLiteral("Command2"), QStringLiteral("Estimate Area from Tile System Layout"),
-                          QRect(163, 174, 500, 90));
+    auto* web = calc::button(chooser, QStringLiteral("Command1"),
+                             QStringLiteral("Estimate Area from Tile Size and Slope"), QRect(163, 62, 500, 90));
+    auto* layout = calc::button(chooser, QStringLiteral("Command2"),
+                                QStringLiteral("Estimate Area from Tile System Layout"), QRect(163, 174, 500, 90));
     for (auto* b : {web, layout}) b->setFont(big);
 
-    onClick(calc, QStringLiteral("Update"), [this] { calculate(); });
+    onClick(calculateButton, QStringLiteral("Update"), [this] { calculate(); });
     onClick(clear, QStringLiteral("Reset"), [this] { reset(); });
     onClick(exit, QStringLiteral("Close Window"), [this] { closeWindow(); });
     onClick(web, QStringLiteral("Estimate Area from Tile Size and Slope"), [this] { openWebTool(); });
     onClick(layout, QStringLiteral("Estimate Area from Tile System Layout"),
             [this] { control(QStringLiteral("Frame3"))->hide(); });
-    onClick(control(QStringLiteral("optClayCon")), QStringLiteral("Known Intersection Angle"), [this] { enableAngle(true); });
+    onClick(control(QStringLiteral("optClayCon")), QStringLiteral("Known Intersection Angle"),
+            [this] { enableAngle(true); });
     onClick(control(QStringLiteral("optPerpendicular")), QStringLiteral("Laterals Perpendicular to Main"),
             [this] { enableAngle(false); });
     onClick(control(QStringLiteral("optPlastic")), QStringLiteral("Unknown Intersection Angles"),
             [this] { enableAngle(false); });
-    for (int i = 0; i < 3; ++i) {
-        const Explanation& e = kExplanations[i];
-        onClick(control(indexed(QStringLiteral("lblExplain"), i)), QStringLiteral("Explanation"),
-                [e] { showExplanation(QString::fromLatin1(e.title), QString::fromLatin1(e.text)); });
-    }
+    calc::wireExplanations(this, kExplanations, 3);
 }
 
 void frmTileInfluence::load()
@@ -334,7 +290,7 @@ void frmTileInfluence::calculate()
             layout.crossing = tilearea::Crossing::KnownAngle;
         const double acres = tilearea::areaAcres(layout);
 
-        setBase(txt(QStringLiteral("txtArea")), QApplication::palette().color(QPalette::Base));
+        calc::setBackground(txt(QStringLiteral("txtArea")), calc::windowBackground());
         setText(QStringLiteral("txtArea"), rounded(acres, 2));
         Forms::get<frmBioreactor>()->setText(QStringLiteral("txtConArea"), text(QStringLiteral("txtArea")));
     } catch (const std::exception&) {
@@ -346,7 +302,7 @@ void frmTileInfluence::reset()
 {
     for (const Input& in : kInputs) setText(QString::fromLatin1(in.field), QString::fromLatin1(in.start));
     setText(QStringLiteral("txtArea"), QString());
-    setBase(txt(QStringLiteral("txtArea")), QApplication::palette().color(QPalette::Button));
+    calc::setBackground(txt(QStringLiteral("txtArea")), calc::buttonFace());
 }
 
 void frmTileInfluence::openWebTool()
@@ -366,7 +322,7 @@ void frmTileInfluence::closeWindow()
     chooser->show();
     chooser->raise();
     hide();
-    // TODO volumetric design flow of the main window
+    Forms::get<frmBioreactor>()->volumetricDesignFlow();
 }
 
 } // namespace bio

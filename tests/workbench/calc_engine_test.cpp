@@ -3,6 +3,7 @@
 #include "efficacy.h"
 #include "failure.h"
 #include "numtext.h"
+#include "sizing.h"
 #include "tilearea.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +20,7 @@ constexpr float kBeta = 0.435f;
 TEST(EfficacySizing, DefaultsGiveTheDesignArea)
 {
     const float ld = efficacy::loadingDensity(kAlpha, kBeta, 50);
-    const float area = efficacy::designArea(20, ld);
+    const float area = areaForLoadingDensity(20, ld);
     EXPECT_NEAR(ld, 4.418, 0.001);
     EXPECT_NEAR(area, 452.7, 0.05);
     EXPECT_EQ(rounded(ld, 2, true), " 4.42");
@@ -39,12 +40,12 @@ TEST(EfficacySizing, RemovalAboveAlphaIsNotCapped)
 {
     const float ld = efficacy::loadingDensity(kAlpha, kBeta, 100);
     EXPECT_LT(ld, 1.0f);
-    EXPECT_GT(efficacy::designArea(20, ld), efficacy::designArea(20, efficacy::loadingDensity(kAlpha, kBeta, 50)));
+    EXPECT_GT(areaForLoadingDensity(20, ld), areaForLoadingDensity(20, efficacy::loadingDensity(kAlpha, kBeta, 50)));
 }
 
 TEST(EfficacySizing, NoContributingAreaGivesNoArea)
 {
-    EXPECT_EQ(efficacy::designArea(0, efficacy::loadingDensity(kAlpha, kBeta, 50)), 0.0f);
+    EXPECT_EQ(areaForLoadingDensity(0, efficacy::loadingDensity(kAlpha, kBeta, 50)), 0.0f);
 }
 
 TEST(EfficacySizing, NegativeBaseWithWholeExponentHasAValue)
@@ -70,7 +71,7 @@ TEST(EfficacySizing, InputsThatStopTheSizing)
         EXPECT_THROW(
             {
                 const float ld = efficacy::loadingDensity(c.alpha, c.beta, c.removal);
-                efficacy::designArea(c.acres, ld);
+                areaForLoadingDensity(c.acres, ld);
             },
             Failure)
             << c.what;
