@@ -180,6 +180,7 @@ frmBioreactor::frmBioreactor() : Form(QStringLiteral("frmBioreactor"))
     buildButtons();
     buildScreens();
     wire();
+    wireCostSessionExplain();
 }
 
 void frmBioreactor::buildInputs()

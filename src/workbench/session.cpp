@@ -149,6 +149,13 @@ void write(const std::filesystem::path& target, const std::vector<std::string>& 
         if (!ec) path = resolved;
     }
     if (fs::is_directory(path, ec)) throw Failure(describe(target) + " is a folder, not a file");
+    const auto earlier = fs::status(path, ec);
+    const bool replacing = !ec && fs::exists(earlier);
+    // Replacing by a rename would pass over a file that was made read-only to protect it.
+    const auto writable = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+    if (replacing && (earlier.permissions() & writable) == fs::perms::none)
+        throw Failure("the file " + describe(target) + " is read-only, so it is not replaced");
+    const std::string kept = replacing ? "; the earlier file is kept" : "";
 
     const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
     fs::path temp = path;
@@ -163,17 +170,15 @@ void write(const std::filesystem::path& target, const std::vector<std::string>& 
     if (writeError != 0) {
         fs::remove(temp, ec);
         throw Failure("the file " + describe(target) + " could not be written (" +
-                      systemReason(writeError) + "); an earlier file of that name is kept");
+                      systemReason(writeError) + ")" + kept);
     }
     // The new file takes the permissions of the one it replaces.
-    auto status = fs::status(path, ec);
-    if (!ec && fs::exists(status)) fs::permissions(temp, status.permissions(), ec);
+    if (replacing) fs::permissions(temp, earlier.permissions(), ec);
     fs::rename(temp, path, ec);
     if (ec) {
         std::error_code ignored;
         fs::remove(temp, ignored);
-        throw Failure("the file " + describe(target) + " could not be replaced (" + ec.message() +
-                      "); an earlier file of that name is kept");
+        throw Failure("the file " + describe(target) + " could not be replaced (" + ec.message() + ")" + kept);
     }
 }
 

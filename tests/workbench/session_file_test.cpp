@@ -1,14 +1,13 @@
 // Writing and reading session files on disk.
 #include "failure.h"
 #include "session.h"
+#include "session_file_size_limit.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <sys/resource.h>
 
 using namespace bio;
 namespace fs = std::filesystem;
@@ -111,23 +110,18 @@ TEST_F(SessionFile, AFailedWriteKeepsTheEarlierFile)
     std::string earlier(4000, 'x');
     put(p, earlier);
 
-    // Let the process write no more than a few bytes into any file, so the new file stops short.
-    struct rlimit old {};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = old;
-    small.rlim_cur = 16;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     std::string reason;
-    try {
-        session::write(p, numbered("a fairly long field text "));
-    } catch (const Failure& f) {
-        reason = f.what();
+    {
+        test::FileSizeLimit limit(16);
+        try {
+            session::write(p, numbered("a fairly long field text "));
+        } catch (const Failure& f) {
+            reason = f.what();
+        }
     }
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldHandler);
 
     EXPECT_NE(reason.find("could not be written"), std::string::npos) << reason;
+    EXPECT_NE(reason.find("the earlier file is kept"), std::string::npos) << reason;
     EXPECT_NE(reason.find("kept.bdf"), std::string::npos) << reason;
     EXPECT_EQ(bytes(p), earlier);
     EXPECT_EQ(entries(), 1u) << "the partial temporary file is removed";
@@ -157,12 +151,15 @@ TEST_F(SessionFile, WritesThroughALinkToTheFileItPointsTo)
 TEST_F(SessionFile, ClearFailuresForFilesThatCannotBeUsed)
 {
     fs::create_directories(dir / "folder.bdf");
+    put(dir / "readonly.bdf", "protected\r\n");
+    fs::permissions(dir / "readonly.bdf", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     const struct { const char* what; std::function<void()> run; const char* reason; } cases[] = {
         {"read a missing file", [&] { session::read(dir / "missing.bdf"); }, "cannot be opened"},
         {"read a folder", [&] { session::read(dir / "folder.bdf"); }, "is a folder"},
         {"write into a missing folder", [&] { session::write(dir / "no" / "x.bdf", numbered("n")); },
          "cannot be created"},
         {"write over a folder", [&] { session::write(dir / "folder.bdf", numbered("n")); }, "is a folder"},
+        {"write over a read-only file", [&] { session::write(dir / "readonly.bdf", numbered("n")); }, "is read-only"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -174,4 +171,5 @@ TEST_F(SessionFile, ClearFailuresForFilesThatCannotBeUsed)
         }
     }
     EXPECT_TRUE(fs::is_directory(dir / "folder.bdf"));
+    EXPECT_EQ(bytes(dir / "readonly.bdf"), "protected\r\n");
 }
