@@ -4,7 +4,6 @@
 #include "Guard.h"
 #include "PictureBox.h"
 #include "Platform.h"
-#include "Settings.h"
 #include "costs.h"
 #include "dailyflow.h"
 #include "failure.h"

@@ -524,6 +524,19 @@ TEST_F(PerfWindow, CloseHidesAndKeepsTheRemovalAfterBypass)
     EXPECT_EQ(m("txtLength"), " 45.27");
 }
 
+TEST_F(PerfWindow, PerformanceAnalysisButtonShowsTheWindowLoadedWithTheDesignThen)
+{
+    Forms::reset();
+    main = Forms::get<frmBioreactor>();
+    click(main, "cmdReTime");
+    w = Forms::existing<frmResidenceTime>();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(t("txtBioArea"), m("txtBioArea"));
+    EXPECT_EQ(t("txtDesignFlowrate"), m("txtDesignFlow"));
+    EXPECT_FLOAT_EQ(w->startArea(), static_cast<float>(readNumber(m("txtBioArea").toStdString())));
+}
+
 TEST_F(PerfWindow, ShowingAgainDoesNotLoadAgain)
 {
     main->showResidenceTime();
