@@ -3,6 +3,7 @@
 
 #include "Guard.h"
 #include "frmBioEfficacy.h"
+#include "frmResidenceTime.h"
 #include "frmTileInfluence.h"
 
 namespace bio {
@@ -44,7 +45,11 @@ void frmBioreactor::showExceedance(bool probabilityGiven)
 // Performance window.
 void frmBioreactor::showResidenceTime()
 {
-    notYetAvailable(QStringLiteral("The performance analysis window"));
+    // The first time, creating the window copies the main window's design values.
+    auto* w = Forms::get<frmResidenceTime>();
+    w->show();
+    w->raise();
+    w->activateWindow();
 }
 
 
