@@ -10,6 +10,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLegend>
 #include <QLegendMarker>
@@ -47,15 +48,34 @@ QChart* freshChart(QChartView* view)
     return c;
 }
 
+// Small fonts: the month names and the titles fit the report's picture size.
+void smallFonts(QAbstractAxis* a)
+{
+    QFont f = a->labelsFont();
+    f.setPointSizeF(8);
+    a->setLabelsFont(f);
+    f.setBold(true);
+    a->setTitleFont(f);
+}
+
 QValueAxis* valueAxis(const QString& title, double low, double high)
 {
     auto* a = new QValueAxis;
+    smallFonts(a);
     a->setTitleText(title);
     if (!(high > low)) high = low + 1;
     a->setRange(low, high);
     a->applyNiceNumbers();
     a->setLabelFormat(QStringLiteral("%g"));
     return a;
+}
+
+// Lays the chart out now (axes, legend), so that a picture taken before the next event loop pass
+// shows the finished chart. Only the chart's own layout request runs; no input is taken.
+void settle(QChart* c)
+{
+    if (c->legend()->isVisible()) QCoreApplication::sendPostedEvents(c->legend(), 0);
+    QCoreApplication::sendPostedEvents(c, QEvent::LayoutRequest);
 }
 
 } // namespace
@@ -66,6 +86,9 @@ QChartView* makeFlowChart(QWidget* parent, const QString& name)
     chart->setMargins(QMargins(4, 4, 8, 4));
     chart->setBackgroundRoundness(0);
     chart->legend()->hide();
+    QFont f = chart->legend()->font();
+    f.setPointSizeF(8);
+    chart->legend()->setFont(f);
     auto* view = new QChartView(chart, parent);
     view->setObjectName(name);
     view->setRenderHint(QPainter::Antialiasing);
@@ -139,6 +162,10 @@ void drawMonthlyPlot(QChartView* view, const std::array<double, 12>& flows,
     c->addSeries(line);
     const Titles t = titlesOf(which);
     auto* x = new QBarCategoryAxis;
+    smallFonts(x);
+    QFont monthFont = x->labelsFont();
+    monthFont.setPointSizeF(7);
+    x->setLabelsFont(monthFont);
     x->append(months);
     x->setTitleText(t.monthlyX);
     auto* y = valueAxis(t.monthlyY, low, high * 1.1);
@@ -153,6 +180,7 @@ void drawMonthlyPlot(QChartView* view, const std::array<double, 12>& flows,
     // The model-run window's second series is all zeros: nothing to name.
     if (which == FlowChartWindow::ModelRun)
         for (QLegendMarker* marker : c->legend()->markers(line)) marker->setVisible(false);
+    settle(c);
 }
 
 void PlotMonthlyFlows(QChartView* chart, const Form& window, FlowChartWindow which)
@@ -168,6 +196,7 @@ void PlotMonthlyFlows(QChartView* chart, const Form& window, FlowChartWindow whi
 
 void takeChartSnapshot(QChartView* chart, PictureBox* box, const QString& bmpPath)
 {
+    settle(chart->chart());
     QImage picture = chart->grab().toImage();
     box->setImage(picture);
     if (QClipboard* clip = QGuiApplication::clipboard()) clip->setImage(picture);

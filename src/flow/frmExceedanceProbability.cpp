@@ -9,6 +9,7 @@
 #include "frmResidenceTime.h"
 #include "numtext.h"
 
+#include <QButtonGroup>
 #include <QChartView>
 #include <QDir>
 #include <QFrame>
@@ -167,10 +168,14 @@ void frmExceedanceProbability::build()
     auto* mode = new QGroupBox(QString(), file);
     mode->setObjectName(QStringLiteral("Frame1"));
     mode->setGeometry(10, 186, 346, 132);
-    option(mode, QStringLiteral("OptValue"), QStringLiteral("Calculate Value Given P.O.E."), {10, 22, 210, kRowHeight})
-        ->setChecked(true);
+    // Each set of options has its own group: Qt's sibling exclusivity also looks into child frames.
+    auto* modes = new QButtonGroup(this);
+    modes->addButton(option(mode, QStringLiteral("OptValue"), QStringLiteral("Calculate Value Given P.O.E."),
+                            {10, 22, 210, kRowHeight}));
+    modes->buttons().first()->setChecked(true);
     field(mode, QStringLiteral("txtPOE"), QStringLiteral("10"), {226, 22, 60, kRowHeight});
-    option(mode, QStringLiteral("optPOE"), QStringLiteral("Calculate P.O.E. Given Value"), {10, 86, 210, kRowHeight});
+    modes->addButton(option(mode, QStringLiteral("optPOE"), QStringLiteral("Calculate P.O.E. Given Value"),
+                            {10, 86, 210, kRowHeight}));
     field(mode, QStringLiteral("txtProb"), QString(), {226, 86, 60, kRowHeight});
     button(mode, QStringLiteral("cmdReCalc"), QStringLiteral("<<--"), {292, 52, 46, 28})->hide();
     explainBeside(mode, 3);
@@ -179,10 +184,13 @@ void frmExceedanceProbability::build()
     button(this, QStringLiteral("cmdExit"), QStringLiteral("Close Window"), {162, 432, 140, 32});
 
     // Right column: the view choice, the title and the three views on top of each other.
-    option(this, QStringLiteral("optGraph"), QStringLiteral("EDF Plot"), {426, 14, 100, kRowHeight});
-    option(this, QStringLiteral("optMonthly"), QStringLiteral(" Monthly Design Flow Data"), {532, 14, 200, kRowHeight})
-        ->setChecked(true);
-    option(this, QStringLiteral("optMonthlyPlot"), QStringLiteral("Monthly Design Flow Plot"), {738, 14, 180, kRowHeight});
+    auto* views = new QButtonGroup(this);
+    views->addButton(option(this, QStringLiteral("optGraph"), QStringLiteral("EDF Plot"), {426, 14, 100, kRowHeight}));
+    views->addButton(option(this, QStringLiteral("optMonthly"), QStringLiteral(" Monthly Design Flow Data"),
+                            {532, 14, 200, kRowHeight}));
+    views->buttons().last()->setChecked(true);
+    views->addButton(option(this, QStringLiteral("optMonthlyPlot"), QStringLiteral("Monthly Design Flow Plot"),
+                            {738, 14, 180, kRowHeight}));
     auto* title = label(this, QStringLiteral("lblEDFTitle"), QStringLiteral("Monthly Design Flows (in/day)"),
                         {426, 46, 492, 28}, Qt::AlignCenter);
     QFont bold = title->font();

@@ -8,6 +8,7 @@
 #include "frmResidenceTime.h"
 
 #include <QAbstractBarSeries>
+#include <QApplication>
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
@@ -313,6 +314,10 @@ TEST_F(ExceedanceWindowTest, ViewsBringTheirFrameToTheFront)
     };
     for (const Case& c : cases) {
         click(w, QString::fromLatin1(c.option));
+        for (const char* o : {"optGraph", "optMonthly", "optMonthlyPlot"})
+            EXPECT_EQ(qobject_cast<QRadioButton*>(widget(w, QString::fromLatin1(o)))->isChecked(),
+                      std::string(o) == c.option) << o;
+        EXPECT_TRUE(qobject_cast<QRadioButton*>(widget(w, QStringLiteral("OptValue")))->isChecked());
         EXPECT_EQ(frontView()->objectName(), indexed(QStringLiteral("fraDisplayResults"), c.frame));
         EXPECT_EQ(text(w, QStringLiteral("lblEDFTitle")), QString::fromLatin1(c.title));
     }
@@ -382,6 +387,9 @@ TEST_F(ExceedanceWindowTest, DISABLED_Screenshots)
         w->grab().save(QStringLiteral("/tmp/exceedance_view_%1.png").arg(i));
     }
     main->grab().save(QStringLiteral("/tmp/exceedance_main.png"));
+    click(w, QStringLiteral("cmdExit"));
+    QImage(QStringLiteral("zzz.bmp")).save(QStringLiteral("/tmp/exceedance_zzz.png"));
+    QImage(QStringLiteral("yyy.bmp")).save(QStringLiteral("/tmp/exceedance_yyy.png"));
 }
 
 } // namespace
