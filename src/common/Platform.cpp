@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
 #include <QCoreApplication>
 #include <QThread>
@@ -121,7 +122,6 @@ public:
         qint64 pid = p->processId();
         QObject::connect(p, &QProcess::finished, p, &QObject::deleteLater);
         started_.insert(pid, p);
-        QObject::connect(p, &QObject::destroyed, [this, pid]() { started_.remove(pid); });
         return pid;
     }
 
@@ -129,22 +129,30 @@ public:
     {
         if (pid <= 0) return;
         // Keep the windows painted while waiting, but take no input.
-        if (QProcess* p = started_.value(pid)) {
+        auto pump = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20); };
+        auto it = started_.find(pid);
+        if (it != started_.end()) {
+            // Once its QProcess is gone the program has ended; its id may belong to another
+            // process by now, so it is not looked up in the system again.
+            QPointer<QProcess> p = it.value();
             while (p && p->state() != QProcess::NotRunning) {
-                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 50);
-                if (p->waitForFinished(50)) break;
+                if (p->waitForFinished(20)) break;
+                pump();
             }
             return;
         }
-        // A process that this program did not start: wait while it exists.
+        // A process that this program did not start: wait while it exists. One that cannot be
+        // signalled (ended, unknown, or not ours to see) is not waited for.
         while (::kill(static_cast<pid_t>(pid), 0) == 0) {
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 50);
-            QThread::msleep(50);
+            pump();
+            QThread::msleep(20);
         }
     }
 
 private:
-    QHash<qint64, QProcess*> started_;
+    // Every program this platform started, by process id; the entry's process object is gone
+    // once the program has ended and been reaped.
+    QHash<qint64, QPointer<QProcess>> started_;
 };
 
 std::unique_ptr<Platform>& current()

@@ -12,4 +12,9 @@ inline const QString kAppTitle = QStringLiteral("Bioreactor Evaluation");
 // Placeholder address: replace it with the document's real address when it is published.
 inline const QString kWoodchipDeviceUrl = QStringLiteral("https://example.org/woodchip-property-device");
 
+// PLACEHOLDER, not a real address: the separate tile-capacity estimating tool that the
+// contributing-area calculator offers. Replace it with the tool's address before release.
+inline const QString kTileCapacityToolUrl =
+    QStringLiteral("https://example.org/tile-capacity-estimator");
+
 } // namespace bio::settings

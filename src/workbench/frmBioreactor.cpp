@@ -24,6 +24,7 @@
 #include <QSvgRenderer>
 
 #include <exception>
+#include <utility>
 
 // The drawings live in a resource of the static library, which must be brought in by name.
 static void initWorkbenchResources() { Q_INIT_RESOURCE(workbench); }
@@ -83,50 +84,48 @@ constexpr Qt::Alignment kAbove = Qt::AlignLeft | Qt::AlignBottom;
 constexpr Qt::Alignment kLeftOf = Qt::AlignLeft | Qt::AlignVCenter;
 constexpr Qt::Alignment kRightAligned = Qt::AlignRight | Qt::AlignVCenter;
 
+// A control of type W made with its own arguments, named and placed in its parent.
+template <class W, class... Args> W* place(QWidget* parent, const QString& name, QRect r, Args&&... args)
+{
+    auto* w = new W(std::forward<Args>(args)..., parent);
+    w->setObjectName(name);
+    w->setGeometry(r);
+    return w;
+}
+
+template <class L> L* wrapped(L* label, Qt::Alignment align)
+{
+    label->setWordWrap(true);
+    label->setAlignment(align);
+    return label;
+}
+
 QLabel* caption(QWidget* parent, const QString& name, const QString& text, QRect r,
                 Qt::Alignment align = kAbove)
 {
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(name);
-    l->setWordWrap(true);
-    l->setAlignment(align);
-    l->setGeometry(r);
-    return l;
+    return wrapped(place<QLabel>(parent, name, r, text), align);
+}
+
+ClickLabel* clickLabel(QWidget* parent, const QString& name, const QString& text, QRect r)
+{
+    return wrapped(place<ClickLabel>(parent, name, r, text), kAbove);
 }
 
 QLineEdit* field(QWidget* parent, const QString& name, const QString& start, QRect r)
 {
-    auto* e = new QLineEdit(start, parent);
-    e->setObjectName(name);
-    e->setGeometry(r);
+    auto* e = place<QLineEdit>(parent, name, r, start);
     e->setCursorPosition(0);
     return e;
 }
 
 QPushButton* button(QWidget* parent, const QString& name, const QString& text, QRect r)
 {
-    auto* b = new FaceButton(text, parent);
-    b->setObjectName(name);
-    b->setGeometry(r);
-    return b;
+    return place<FaceButton>(parent, name, r, text);
 }
 
 QGroupBox* frame(QWidget* parent, const QString& name, const QString& title, QRect r)
 {
-    auto* f = new QGroupBox(title, parent);
-    f->setObjectName(name);
-    f->setGeometry(r);
-    return f;
-}
-
-ClickLabel* clickLabel(QWidget* parent, const QString& name, const QString& text, QRect r)
-{
-    auto* l = new ClickLabel(text, parent);
-    l->setObjectName(name);
-    l->setWordWrap(true);
-    l->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
-    l->setGeometry(r);
-    return l;
+    return place<QGroupBox>(parent, name, r, title);
 }
 
 // The explanation label of index i, a small light-blue square just right of what it explains.
@@ -181,6 +180,7 @@ frmBioreactor::frmBioreactor() : Form(QStringLiteral("frmBioreactor"))
     buildButtons();
     buildScreens();
     wire();
+    wireCostSessionExplain();
 }
 
 void frmBioreactor::buildInputs()
@@ -316,44 +316,48 @@ void frmBioreactor::buildCostScreen(QWidget* s)
     cost->setGeometry(1, 1, 510, 277);
 
     struct Row { const char* label; const char* text; const char* field; const char* start; int explain; };
+    // Each frame: captions on the left (up to three lines), fields on the right.
     auto fill = [](QWidget* f, std::initializer_list<Row> rows) {
         int y = 16;
         for (const Row& r : rows) {
-            caption(f, QString::fromLatin1(r.label), QString::fromLatin1(r.text), {6, y, 92, 30}, kLeftOf);
-            auto* e = field(f, QString::fromLatin1(r.field), QString::fromLatin1(r.start), {100, y + 5, 46, kFieldHeight});
+            caption(f, QString::fromLatin1(r.label), QString::fromLatin1(r.text), {6, y, 92, 40}, kLeftOf);
+            auto* e = field(f, QString::fromLatin1(r.field), QString::fromLatin1(r.start),
+                            {100, y + 10, 46, kFieldHeight});
             if (r.explain >= 0) explainBeside(e, r.explain);
-            y += 32;
+            y += 42;
         }
     };
-    fill(frame(cost, QStringLiteral("fraWoodchips"), QStringLiteral("Woodchip Costs"), {3, 4, 164, 150}),
+    fill(frame(cost, QStringLiteral("fraWoodchips"), QStringLiteral("Woodchip Costs"), {3, 2, 164, 188}),
          {{"Label22", "Expected Life (years)", "txtBioreactorLife", "10", 9},
           {"Label16", "Truck Capacity (cubic yards)", "txtTruckCapacity", "40", 10},
           {"Label8", "Cost per Truckload ($)", "txtTruckCost", "2000", 11},
           {"Label7", "Cost ($)", "txtWoodChipsCosts", "", -1}});
-    fill(frame(cost, QStringLiteral("fraInstall"), QStringLiteral("Structures/Installation"), {173, 4, 164, 150}),
+    fill(frame(cost, QStringLiteral("fraInstall"), QStringLiteral("Structures/Installation"), {173, 2, 164, 188}),
          {{"Label15", "Cost of Control Structure(s) ($)", "txtStructureCost", "2000", 12},
           {"Label17", "Installation Cost ($)", "txtInstallationCost", "800", 13},
           {"Label18", " Cost of Structures and Installation ($)", "txtOtherCosts", "", -1}});
-    fill(frame(cost, QStringLiteral("Frame8"), QStringLiteral("Nitrate/Flow"), {343, 4, 164, 150}),
+    fill(frame(cost, QStringLiteral("Frame8"), QStringLiteral("Nitrate/Flow"), {343, 2, 164, 188}),
          {{"Label21", "Average Annual Drain Flow (inches)", "txtAnnualTileFlow", "20", 14},
           {"Label20", "Average Nitrate Concentration (ppm)", "txtNitrateConcentration", "12", 15},
           {"Label19", "Nitrate Removal (lbs/acre/year)", "txtAnnualNitrateRemoval", "", -1}});
 
-    caption(cost, QStringLiteral("Label23"), QStringLiteral("Total Cost ($)"), {10, 166, 90, kFieldHeight}, kLeftOf);
-    field(cost, QStringLiteral("txtOverallCost"), QString(), {103, 166, 70, kFieldHeight});
-    caption(cost, QStringLiteral("Label24"), QStringLiteral("Cost of N Removal ($/lb)"), {200, 166, 150, kFieldHeight}, kLeftOf);
-    field(cost, QStringLiteral("txtNRemovalCost"), QString(), {353, 166, 70, kFieldHeight});
+    // Total cost and cost per pound below the frames, then the check box and the buttons.
+    caption(cost, QStringLiteral("Label23"), QStringLiteral("Total Cost ($)"), {10, 200, 90, kFieldHeight}, kLeftOf);
+    field(cost, QStringLiteral("txtOverallCost"), QString(), {103, 200, 70, kFieldHeight});
+    caption(cost, QStringLiteral("Label24"), QStringLiteral("Cost of N Removal ($/lb)"), {200, 200, 150, kFieldHeight},
+            kLeftOf);
+    field(cost, QStringLiteral("txtNRemovalCost"), QString(), {353, 200, 70, kFieldHeight});
 
     auto* pc = new QCheckBox(QStringLiteral("Use Perf. Curve"), cost);
     pc->setObjectName(QStringLiteral("chkPC"));
-    pc->setGeometry(10, 200, 150, kFieldHeight);
+    pc->setGeometry(8, 240, 112, kFieldHeight);
 
-    explainBeside(button(cost, QStringLiteral("cmdCostUpdate"), QStringLiteral("Update Cost"), {10, 234, 130, 28}), 16);
+    explainBeside(button(cost, QStringLiteral("cmdCostUpdate"), QStringLiteral("Update Cost"), {122, 236, 106, 28}), 16);
     auto* optimize = button(cost, QStringLiteral("cmdOptimizeArea"), QStringLiteral("Optimize Transport =>>"),
-                            {164, 234, 160, 28});
+                            {248, 236, 146, 28});
     optimize->setEnabled(false);
     explainBeside(optimize, 17);
-    button(cost, QStringLiteral("cmdExitCostScreen"), QStringLiteral("Close Cost Form"), {370, 234, 130, 28});
+    button(cost, QStringLiteral("cmdExitCostScreen"), QStringLiteral("Close Cost Form"), {412, 236, 94, 28});
 }
 
 void frmBioreactor::buildWoodchipScreen(QWidget* s)
@@ -367,7 +371,7 @@ void frmBioreactor::buildWoodchipScreen(QWidget* s)
 
     auto* text = new QPlainTextEdit(s);
     text->setObjectName(QStringLiteral("Text1"));
-    text->setGeometry(6, 30, 226, 164);
+    text->setGeometry(6, 30, 226, 150);
     QPalette p = text->palette();
     p.setColor(QPalette::Base, QApplication::palette().color(QPalette::Button));
     text->setPalette(p);
@@ -387,9 +391,9 @@ void frmBioreactor::buildWoodchipScreen(QWidget* s)
         l->setFrameStyle(QFrame::Panel | QFrame::Raised);
     };
     buttonLike(clickLabel(s, QStringLiteral("Label31"), QStringLiteral("Toggle the display of woodchip properties"),
-                          {6, 199, 226, 22}));
-    buttonLike(clickLabel(s, QStringLiteral("Label30"), QStringLiteral("Visit website for details"), {6, 224, 226, 22}));
-    button(s, QStringLiteral("cmdCloseWoodChipsForm"), QStringLiteral("Close Window"), {6, 250, 120, 24});
+                          {6, 184, 226, 30}));
+    buttonLike(clickLabel(s, QStringLiteral("Label30"), QStringLiteral("Visit website for details"), {6, 218, 226, 24}));
+    button(s, QStringLiteral("cmdCloseWoodChipsForm"), QStringLiteral("Close Window"), {6, 248, 120, 26});
 
     picture(s, indexed(QStringLiteral("picChip"), 0), QStringLiteral(":/workbench/woodchip-device.svg"),
             {238, 32, 269, 237});

@@ -2,6 +2,7 @@
 // The main window: every design input and result of the workbench as a named text field, five
 // screens overlaid in its centre, and the buttons that evaluate, size and lead to other windows.
 #include "Form.h"
+#include "Platform.h"
 
 class QWidget;
 
@@ -48,6 +49,33 @@ public:
     void showExceedance(bool probabilityGiven);   // lblDrainageCoefficient (true), lblExceedanceProbability (false)
     void showResidenceTime();                     // last step of cmdReTime
     void showReportScreen();                      // cmdReport
+
+    // ---- Cost analysis, session files and explanations (frmBioreactorCost.cpp,
+    //      frmBioreactorSession.cpp, frmBioreactorExplain.cpp) ----
+public:
+    // Costs of woodchips, structures and installation and of a pound of nitrate-N removed,
+    // written into the cost screen's fields; also run by Optimize Transport.
+    void CostUpdate();
+    void openCostAnalysis();    // cmdCost: the cost screen's removal over txtRemoval, then the screen
+    void updateCost();          // cmdCostUpdate
+    void closeCostScreen();     // cmdExitCostScreen
+    void optimizeTransport();   // cmdOptimizeArea: the area for whole truckloads, then re-evaluate
+    void performanceAnalysis(); // cmdReTime: size for the cost screen's removal, then the performance window
+    void saveSession();         // cmdSaveSession
+    void restoreSession();      // cmdRestoreSession
+    void explain(int index);    // lblExplain(index)
+
+    // The window's file dialog, shared by the session files and the report's save dialog.
+    CommonDialog cdlOpen;
+
+private:
+    void wireCostSessionExplain();
+    bool usePerformanceCurve() const;
+
+    float TruckLoads = 0;       // woodchip volume in truckloads
+    short WholeTruckLoads = 0;  // truckloads of the last cost update, for Optimize Transport
+    float RemovalFraction = 0;  // removal used by the cost update
+    // ---- end of cost analysis, session files and explanations ----
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -2,7 +2,10 @@
 #include "frmBioreactor.h"
 
 #include "Guard.h"
+#include "frmBioEfficacy.h"
 #include "frmExceedanceProbability.h"
+#include "frmResidenceTime.h"
+#include "frmTileInfluence.h"
 
 namespace bio {
 
@@ -15,14 +18,20 @@ void notYetAvailable(const QString& what)
 // Efficacy-curve calculator.
 void frmBioreactor::showBioEfficacy()
 {
-    notYetAvailable(QStringLiteral("The efficacy-curve calculator"));
+    auto* w = Forms::get<frmBioEfficacy>();
+    w->show();
+    w->raise();
+    w->activateWindow();
 }
 
 
 // Contributing-area calculator.
 void frmBioreactor::showTileInfluence()
 {
-    notYetAvailable(QStringLiteral("The contributing-area calculator"));
+    auto* w = Forms::get<frmTileInfluence>();
+    w->show();
+    w->raise();
+    w->activateWindow();
 }
 
 
@@ -41,7 +50,11 @@ void frmBioreactor::showExceedance(bool probabilityGiven)
 // Performance window.
 void frmBioreactor::showResidenceTime()
 {
-    notYetAvailable(QStringLiteral("The performance analysis window"));
+    // The first time, creating the window copies the main window's design values.
+    auto* w = Forms::get<frmResidenceTime>();
+    w->show();
+    w->raise();
+    w->activateWindow();
 }
 
 

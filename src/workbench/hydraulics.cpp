@@ -11,10 +11,23 @@ constexpr double kSecondsPerDay = 24.0 * 60 * 60;
 constexpr double kSecondsPerHour = 60.0 * 60;
 } // namespace
 
+double quotient(double a, double b, const std::string& zeroReason, const std::string& rangeReason)
+{
+    if (b == 0) throw Failure(zeroReason);
+    return checkedFinite(a / b, rangeReason);
+}
+
+float singleQuotient(double a, double b, const std::string& zeroReason, const std::string& rangeReason)
+{
+    return checkedSingle(quotient(a, b, zeroReason, rangeReason), rangeReason);
+}
+
 float gradient(double up, double down, float length)
 {
-    double g = checkedDiv(up - down, length, "the length is 0, so the gradient cannot be computed");
-    return checkedSingle(g / kInchesPerFoot, "the gradient is too large to hold");
+    // The head difference in inches, per foot of length, in feet.
+    const double perLength = quotient(up - down, length, "the length is 0, so the gradient cannot be computed",
+                                      "the gradient is too large to hold");
+    return checkedSingle(perLength / kInchesPerFoot, "the gradient is too large to hold");
 }
 
 float waterDepth(double up, double down, float thickness)
@@ -35,8 +48,9 @@ float residenceTime(float length, float width, float depth, float porosity, floa
 {
     double poreVolume = checkedFinite(static_cast<double>(length) * width * depth * porosity,
                                       "the pore volume is too large to hold");
-    double seconds = checkedDiv(poreVolume, capacity,
-                                "the flow capacity is 0, so the residence time cannot be computed");
+    const double seconds = quotient(poreVolume, capacity,
+                                    "the flow capacity is 0, so the residence time cannot be computed",
+                                    "the residence time is too large to hold");
     return checkedSingle(seconds / kSecondsPerHour, "the residence time is too large to hold");
 }
 
@@ -52,9 +66,10 @@ Evaluation evaluate(const Bed& bed)
 
 double flowRatio(double capacity, double designFlow)
 {
-    return checkedDiv(capacity, designFlow,
-                      "the volumetric design flow is 0, so the ratio of capacity to design flow "
-                      "cannot be computed") * 100;
+    return 100 * quotient(capacity, designFlow,
+                    "the volumetric design flow is 0, so the ratio of capacity to design flow "
+                    "cannot be computed",
+                    "the ratio of capacity to design flow is too large to hold");
 }
 
 double volumetricDesignFlow(double acres, double inchesPerDay)
@@ -71,12 +86,14 @@ float volumetricDesignFlowSingle(float acres, float inchesPerDay)
 
 double lengthFromArea(double area, double width)
 {
-    return checkedDiv(area, width, "the width is 0, so the length cannot be computed from the area");
+    return quotient(area, width, "the width is 0, so the length cannot be computed from the area",
+                    "the length is too large to hold");
 }
 
 double widthFromArea(double area, double length)
 {
-    return checkedDiv(area, length, "the length is 0, so the width cannot be computed from the area");
+    return quotient(area, length, "the length is 0, so the width cannot be computed from the area",
+                    "the width is too large to hold");
 }
 
 } // namespace bio

@@ -44,6 +44,12 @@ double volumetricDesignFlow(double acres, double inchesPerDay);
 // The same from single-precision inputs, kept in single precision.
 float volumetricDesignFlowSingle(float acres, float inchesPerDay);
 
+// a / b kept in single precision: fails with zeroReason when b is 0 and with rangeReason when
+// the quotient is beyond the single-precision range.
+float singleQuotient(double a, double b, const std::string& zeroReason, const std::string& rangeReason);
+// The same in double precision.
+double quotient(double a, double b, const std::string& zeroReason, const std::string& rangeReason);
+
 // The dimension that keeps the surface area: area / width gives the length, and the other way.
 double lengthFromArea(double area, double width);
 double widthFromArea(double area, double length);

@@ -1,14 +1,15 @@
 #include "sizing.h"
 
 #include "failure.h"
+#include "hydraulics.h"
 
 namespace bio {
 
 float loadingDensity(double acres, double surfaceArea)
 {
-    double ld = checkedDiv(acres * 100, surfaceArea,
-                           "the surface area is 0, so the loading density cannot be computed");
-    return checkedSingle(ld, "the loading density is too large to hold");
+    return singleQuotient(acres * 100, surfaceArea,
+                          "the surface area is 0, so the loading density cannot be computed",
+                          "the loading density is too large to hold");
 }
 
 double curveRemoval(double loadingDensity)
@@ -25,7 +26,8 @@ short anticipatedRemoval(double curveValue)
 
 float loadingDensityForRemoval(float removal)
 {
-    double ratio = checkedDiv(kCurveAlpha, removal, "the removal is 0, so no area can be sized for it");
+    double ratio = quotient(kCurveAlpha, removal, "the removal is 0, so no area can be sized for it",
+                            "the removal is too small to size an area for");
     if (ratio < 0) throw Failure("the removal is negative, so no area can be sized for it");
     double x = checkedPow(ratio, 1 / kCurveBeta, "the loading density is too large to hold");
     return checkedSingle(x, "the loading density is too large to hold");
@@ -33,9 +35,9 @@ float loadingDensityForRemoval(float removal)
 
 float areaForLoadingDensity(float acres, float loadingDensity)
 {
-    double area = checkedDiv(static_cast<double>(acres) * 100, loadingDensity,
-                             "the loading density is 0, so no area can be sized for it");
-    return checkedSingle(area, "the surface area is too large to hold");
+    return singleQuotient(static_cast<double>(acres) * 100, loadingDensity,
+                          "the loading density is 0, so no area can be sized for it",
+                          "the surface area is too large to hold");
 }
 
 } // namespace bio

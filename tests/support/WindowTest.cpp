@@ -5,9 +5,12 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QSpontaneKeyEvent>
 #include <QTest>
+#include <QWindow>
 
 namespace bio::test {
 
@@ -70,6 +73,14 @@ void click(QWidget* form, const QString& name)
     if (auto* b = qobject_cast<QAbstractButton*>(w)) { b->click(); return; }
     if (auto* l = qobject_cast<ClickLabel*>(w)) { emit l->clicked(); return; }
     QTest::mouseClick(w, Qt::LeftButton);
+}
+
+void closeFromWindowSystem(QWidget* window)
+{
+    ASSERT_NE(window->windowHandle(), nullptr) << "the window has not been shown";
+    QCloseEvent e;
+    QSpontaneKeyEvent::setSpontaneous(&e);
+    QApplication::instance()->notify(window->windowHandle(), &e);
 }
 
 } // namespace bio::test

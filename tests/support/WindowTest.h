@@ -28,5 +28,8 @@ void enter(QWidget* form, const QString& name, const QString& text);
 void click(QWidget* form, const QString& name);
 // The named widget of the window; fails the test when there is none.
 QWidget* widget(QWidget* form, const QString& name);
+// Closes a shown window as the window system does (title bar, window menu, Alt+F4): the close
+// event arrives as a spontaneous one.
+void closeFromWindowSystem(QWidget* window);
 
 } // namespace bio::test
