@@ -62,22 +62,26 @@ const Explanation kExplanations[] = {
 const char* const kMonthNames[] = {"January", "February", "March",     "April",   "May",      "June",
                                    "July",    "August",   "September", "October", "November", "December"};
 
+// A control of type W with its text, named and placed.
+template <class W> W* make(QWidget* parent, const QString& name, const QString& text, QRect r)
+{
+    auto* w = new W(text, parent);
+    w->setObjectName(name);
+    w->setGeometry(r);
+    return w;
+}
+
 QLabel* label(QWidget* parent, const QString& name, const QString& text, QRect r,
               Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter)
 {
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(name);
+    auto* l = make<QLabel>(parent, name, text, r);
     l->setAlignment(align);
-    l->setGeometry(r);
     return l;
 }
 
 QLineEdit* field(QWidget* parent, const QString& name, const QString& start, QRect r)
 {
-    auto* e = new QLineEdit(start, parent);
-    e->setObjectName(name);
-    e->setGeometry(r);
-    return e;
+    return make<QLineEdit>(parent, name, start, r);
 }
 
 // The statistics boxes: grey, centred and read-only.
@@ -95,18 +99,12 @@ QLineEdit* statisticsBox(QWidget* parent, const QString& name, QRect r)
 
 QPushButton* button(QWidget* parent, const QString& name, const QString& text, QRect r)
 {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setGeometry(r);
-    return b;
+    return make<QPushButton>(parent, name, text, r);
 }
 
 QRadioButton* option(QWidget* parent, const QString& name, const QString& text, QRect r)
 {
-    auto* o = new QRadioButton(text, parent);
-    o->setObjectName(name);
-    o->setGeometry(r);
-    return o;
+    return make<QRadioButton>(parent, name, text, r);
 }
 
 ClickLabel* explanationLabel(QWidget* parent, int index, QPoint at)
