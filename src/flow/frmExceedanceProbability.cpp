@@ -279,7 +279,8 @@ void frmExceedanceProbability::readFile()
     auto chosen = cdlOpen.showOpen(this);
     if (!chosen) return; // a cancel stops the reading; the user knows why
     path_ = chosen->toStdString();
-    control<QGroupBox>(QStringLiteral("fraFile1"))->setTitle(*chosen);
+    // The caption shows the path; an ampersand in it is a character, not a shortcut mark.
+    control<QGroupBox>(QStringLiteral("fraFile1"))->setTitle(QString(*chosen).replace(QLatin1Char('&'), QStringLiteral("&&")));
 
     // The file is read once; each step below works on that copy and fails where its own
     // reading would.
@@ -389,11 +390,10 @@ void frmExceedanceProbability::update()
 
 void frmExceedanceProbability::recalculate()
 {
-    const QString caption = control<QGroupBox>(QStringLiteral("fraFile1"))->title();
-    if (caption.isEmpty()) return;
+    if (control<QGroupBox>(QStringLiteral("fraFile1"))->title().isEmpty()) return; // no file read yet
     designValueOrProbability();
-    const DailyFlowFile file = DailyFlowFile::read(caption.toStdString());
-    monthlyFlows(file, caption.toStdString(), lines_);
+    const DailyFlowFile file = DailyFlowFile::read(path_);
+    monthlyFlows(file, path_, lines_);
     copyIntoMainWindow();
     bio::PlotPOE(chart(QStringLiteral("chtPOE")), file);
     PlotMonthlyFlows();

@@ -198,6 +198,19 @@ TEST_F(ExceedanceWindowTest, RecalculationAndUpdateUseTheKeptList)
     EXPECT_EQ(text(w, QStringLiteral("txtProb")), QStringLiteral(" 0"));
 }
 
+TEST_F(ExceedanceWindowTest, PathWithAnAmpersandIsShownAndReadAgain)
+{
+    const QString path = write(QStringLiteral("wet & dry.plt"), smallRecord());
+    readFile(path);
+    EXPECT_EQ(qobject_cast<QGroupBox*>(widget(w, QStringLiteral("fraFile1")))->title(),
+              QString(path).replace(QStringLiteral("&"), QStringLiteral("&&")));
+    setText(w, QStringLiteral("txtPOE"), QStringLiteral("50"));
+    click(w, QStringLiteral("cmdReCalc"));
+    EXPECT_TRUE(platform->messages.empty()) << platform->messageTexts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(monthly(0), QStringLiteral(" .6"));
+    EXPECT_EQ(text(Forms::get<frmResidenceTime>(), QStringLiteral("txtFileName")), path);
+}
+
 TEST_F(ExceedanceWindowTest, SampleFileOpensWithoutAMessage)
 {
     readFile(QStringLiteral(SAMPLES_DIR "/synthetic_30_years.plt"));
