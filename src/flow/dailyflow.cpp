@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -169,11 +170,15 @@ DailyFlowFile DailyFlowFile::fromText(std::string_view s)
 
 DailyFlowFile DailyFlowFile::read(const std::string& path)
 {
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec) && !std::filesystem::is_regular_file(path, ec))
+        throw Failure("\"" + path + "\" is not a file");
     std::ifstream in(path, std::ios::binary);
     if (!in) throw Failure("the file \"" + path + "\" cannot be opened");
     std::string bytes;
     in.seekg(0, std::ios::end);
     auto size = in.tellg();
+    if (size < 0) throw Failure("the file \"" + path + "\" cannot be read");
     if (size > 0) {
         bytes.resize(static_cast<size_t>(size));
         in.seekg(0, std::ios::beg);
@@ -302,7 +307,10 @@ std::int64_t designRank(std::int64_t m, float p)
 
 float designValue(const std::vector<float>& V, std::int64_t m, float p)
 {
-    return V[static_cast<size_t>(designRank(m, p))];
+    auto rank = static_cast<size_t>(designRank(m, p));
+    // A list kept from another file may be shorter than its count says.
+    if (rank >= V.size()) throw Failure("the list of flows holds no value at rank " + std::to_string(rank));
+    return V[rank];
 }
 
 float cubicFeetPerSecond(double acres, double inchesPerDay)

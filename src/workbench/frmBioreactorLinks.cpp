@@ -3,6 +3,7 @@
 
 #include "Guard.h"
 #include "frmBioEfficacy.h"
+#include "frmExceedanceProbability.h"
 #include "frmResidenceTime.h"
 #include "frmTileInfluence.h"
 
@@ -37,8 +38,12 @@ void frmBioreactor::showTileInfluence()
 // Exceedance window.
 void frmBioreactor::showExceedance(bool probabilityGiven)
 {
-    (void)probabilityGiven;
-    notYetAvailable(QStringLiteral("The exceedance probability window"));
+    // "Design Flow Rate (in/day)" finds the flow for the window's probability; "Exceedance
+    // Probability for Design Flow (%)" finds the probability of this window's design flow rate.
+    auto* w = Forms::get<frmExceedanceProbability>();
+    w->showWindow();
+    w->selectValueGivenProbability(probabilityGiven);
+    if (!probabilityGiven) w->setText(QStringLiteral("txtProb"), text(QStringLiteral("txtDC")));
 }
 
 

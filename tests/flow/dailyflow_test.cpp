@@ -75,6 +75,7 @@ TEST(DesignValueLookup, RankOutsideTheListFails)
     EXPECT_EQ(designValue(V, 3, probabilityOf(-10)), 0.0f);                     // rank 0
     EXPECT_NE(failureOf([&] { designValue(V, 3, probabilityOf(140)); }), ""); // rank 5 > m + 1
     EXPECT_EQ(designValue(V, 3, probabilityOf(130)), 0.0f);                     // rank 4 = m + 1
+    EXPECT_NE(failureOf([&] { designValue(V, 30, probabilityOf(50)); }), "");  // a count beyond the list
 }
 
 TEST(FindMonth, MonthOfDecimalYearDates)
@@ -206,10 +207,11 @@ TEST(Reader, MalformedFilesFailWithTheirLine)
     }
 }
 
-TEST(Reader, MissingFileFails)
+TEST(Reader, MissingFileOrFolderFails)
 {
     EXPECT_NE(failureOf([] { DailyFlowFile::read("/nonexistent/flows.plt"); }).find("cannot be opened"),
               std::string::npos);
+    EXPECT_NE(failureOf([] { DailyFlowFile::read(SAMPLES_DIR); }).find("is not a file"), std::string::npos);
 }
 
 TEST(FlowDayStatistics, SharesTotalAndFlowDays)
