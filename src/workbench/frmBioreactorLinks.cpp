@@ -3,6 +3,8 @@
 
 #include "Guard.h"
 #include "frmBioEfficacy.h"
+#include "frmExceedanceProbability.h"
+#include "frmResidenceTime.h"
 #include "frmTileInfluence.h"
 
 namespace bio {
@@ -36,15 +38,23 @@ void frmBioreactor::showTileInfluence()
 // Exceedance window.
 void frmBioreactor::showExceedance(bool probabilityGiven)
 {
-    (void)probabilityGiven;
-    notYetAvailable(QStringLiteral("The exceedance probability window"));
+    // "Design Flow Rate (in/day)" finds the flow for the window's probability; "Exceedance
+    // Probability for Design Flow (%)" finds the probability of this window's design flow rate.
+    auto* w = Forms::get<frmExceedanceProbability>();
+    w->showWindow();
+    w->selectValueGivenProbability(probabilityGiven);
+    if (!probabilityGiven) w->setText(QStringLiteral("txtProb"), text(QStringLiteral("txtDC")));
 }
 
 
 // Performance window.
 void frmBioreactor::showResidenceTime()
 {
-    notYetAvailable(QStringLiteral("The performance analysis window"));
+    // The first time, creating the window copies the main window's design values.
+    auto* w = Forms::get<frmResidenceTime>();
+    w->show();
+    w->raise();
+    w->activateWindow();
 }
 
 
