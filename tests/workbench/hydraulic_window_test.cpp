@@ -55,8 +55,8 @@ TEST_F(HydraulicWindow, UpdateStopsAtTheFailingStepAndKeepsWhatItWrote)
          "Update stopped: the flow capacity is 0, so the residence time cannot be computed."},
         // Dimensions and woodchips are held in single precision: beyond its range the evaluation
         // stops at reading them.
-        {"txtThickness", "1e39", false, "Update stopped: the number 1e39 in txtThickness is too large to hold."},
-        {"txtLength", "-4e38", false, "Update stopped: the number -4e38 in txtLength is too large to hold."},
+        {"txtThickness", "1e39", false, "Update stopped: the number 1e39 in the thickness is too large to hold."},
+        {"txtLength", "-4e38", false, "Update stopped: the number -4e38 in the length is too large to hold."},
         {"txtDesignFlow", "abc", true,
          "Update stopped: the volumetric design flow is 0, so the ratio of capacity to design flow "
          "cannot be computed."},
