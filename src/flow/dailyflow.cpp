@@ -321,22 +321,29 @@ float cubicFeetPerSecond(double acres, double inchesPerDay)
 
 std::string roundedFlowText(double v, int decimals) { return plain(roundUpHalf(v, decimals)); }
 
-FlowDayStatistics flowDayStatistics(const DailyFlowFile& file, std::int64_t n, CountWidth flowDayCount)
+FlowDayStatistics flowDayStatistics(const DailyFlowFile& file, std::int64_t n, CountWidth flowDayCount,
+                                    SumPrecision sums)
 {
     FlowDayStatistics s;
     std::int64_t limit = flowDayCount == CountWidth::Bits16 ? 32767 : std::numeric_limits<std::int32_t>::max();
+    const bool single = sums == SumPrecision::Single;
     s.sorted.assign(1, 0.0f);
     std::int64_t count = 0;
-    float total = 0;
+    double total = 0;
     for (std::int64_t i = 1; i <= n - 1; ++i) {
         if (i > file.records()) file.requireRecords(i);
         float q = file.flow(i);
         if (!(q > 0)) continue;
         size_t k = static_cast<size_t>(dayIndex(file.date(i)));
-        // Single-precision sums; one beyond the float range overflows.
-        s.daySums[k] += q;
+        double& day = s.daySums[k];
+        day += q;
         total += q;
-        if (std::isinf(total) || std::isinf(s.daySums[k])) throw Failure("the total flow is too large");
+        if (single) {
+            // Each sum stored as a float; one beyond the float range overflows.
+            day = toSingle(day);
+            total = toSingle(total);
+            if (std::isinf(total) || std::isinf(day)) throw Failure("the total flow is too large");
+        }
         if (++count > limit)
             throw Failure("the file has more than " + str(limit) + " flow days, more than the count can hold");
         s.sorted.push_back(q);
@@ -346,7 +353,7 @@ FlowDayStatistics flowDayStatistics(const DailyFlowFile& file, std::int64_t n, C
     if (s.total == 0)
         throw Failure(n <= 1 ? "the file holds no record, so the day-of-year flow shares cannot be computed"
                              : "the file has no day with flow, so the day-of-year flow shares cannot be computed");
-    for (size_t k = 1; k <= 366; ++k) s.shares[k] = toSingle(static_cast<double>(s.daySums[k]) / s.total);
+    for (size_t k = 1; k <= 366; ++k) s.shares[k] = toSingle(s.daySums[k] / s.total);
     s.sorted.push_back(0.0f);
     sortLargestFirst(s.sorted, count);
     return s;

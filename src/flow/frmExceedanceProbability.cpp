@@ -302,14 +302,15 @@ void frmExceedanceProbability::NonParametric(const std::string& sName, std::int3
 
 void frmExceedanceProbability::statistics(const DailyFlowFile& file, std::int32_t Ik)
 {
-    const FlowDayStatistics s = flowDayStatistics(file, Ik, CountWidth::Bits16);
+    const FlowDayStatistics s = flowDayStatistics(file, Ik, CountWidth::Bits16, SumPrecision::Double);
 
     // Writing the first share creates the performance window if need be (its load step runs).
     auto* perf = Forms::get<frmResidenceTime>();
     for (int k = 1; k <= 366; ++k)
         perf->setText(indexed(QStringLiteral("txtDayPer"), k), plainSingle(s.shares[static_cast<size_t>(k)]));
 
-    const float annual = toSingle(checkedDiv(s.total, years_, "the file has no lines, so it spans no years"));
+    const float annual = checkedSingle(checkedDiv(s.total, years_, "the file has no lines, so it spans no years"),
+                                       "the average annual drain flow is too large");
     const std::string annualText = roundedFlowText(annual, 2);
     Forms::get<frmBioreactor>()->setText(QStringLiteral("txtAnnualTileFlow"), annualText);
     setText(QStringLiteral("txtStDev"), annualText);

@@ -1,6 +1,7 @@
 // The daily flow file reader and the flow routines of the engine.
 #include "dailyflow.h"
 #include "failure.h"
+#include "numtext.h"
 
 #include <gtest/gtest.h>
 
@@ -240,6 +241,34 @@ TEST(FlowDayStatistics, SharesTotalAndFlowDays)
     EXPECT_EQ(V, designFlowList(file, file.lineCount()));
     ASSERT_EQ(V.size(), 8u); // positions 0 to n + 1
     EXPECT_EQ(V, (std::vector<float>{0, 4, 3, 1, 0, -1, 0, 0}));
+}
+
+TEST(FlowDayStatistics, SumsKeepTheWindowsPrecision)
+{
+    // 2^24 in/day, then 1 and 1 in/day: a float total stays at 2^24, a double one reaches 2^24 + 2.
+    const std::string rounding = record(dateOf(1991, 10), 2.54 * 16777216) + record(dateOf(1991, 11), 2.54) +
+                                 record(dateOf(1991, 12), 2.54) + record(dateOf(1991, 13), 0);
+    // Three flows near the float range: their float total overflows, their double total does not.
+    const std::string large = record(dateOf(1991, 10), 3.4e38) + record(dateOf(1991, 11), 3.4e38) +
+                              record(dateOf(1991, 12), 3.4e38) + record(dateOf(1991, 13), 0);
+    struct Case { const std::string* text; SumPrecision sums; double total; float share10; bool fails; } cases[] = {
+        {&rounding, SumPrecision::Single, 16777216.0, 1.0f, false},
+        {&rounding, SumPrecision::Double, 16777218.0, toSingle(16777216.0 / 16777218.0), false},
+        {&large, SumPrecision::Single, 0, 0, true},
+        {&large, SumPrecision::Double, 3 * static_cast<double>(toSingle(3.4e38f / 2.54)), toSingle(1.0 / 3), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sums == SumPrecision::Single ? "single" : "double");
+        auto file = DailyFlowFile::fromText(*c.text);
+        if (c.fails) {
+            EXPECT_NE(failureOf([&] { flowDayStatistics(file, 4, CountWidth::Bits16, c.sums); }).find("too large"),
+                      std::string::npos);
+            continue;
+        }
+        auto s = flowDayStatistics(file, 4, CountWidth::Bits16, c.sums);
+        EXPECT_EQ(s.total, c.total);
+        EXPECT_EQ(s.shares[10], c.share10); // each share stored as a float
+    }
 }
 
 TEST(FlowDayStatistics, FailsWithoutFlowDaysAndOnOverflow)

@@ -254,6 +254,30 @@ TEST_F(ExceedanceWindowTest, BadFilesEndWithAClearMessage)
     EXPECT_EQ(monthly(0), QStringLiteral(" .394"));
 }
 
+TEST_F(ExceedanceWindowTest, SharesAndAnnualFlowAddUpInDoublePrecision)
+{
+    // Three flows near the float range: the total goes beyond it, the shares do not, and the
+    // annual flow stored as a float overflows after the shares are written.
+    readFile(write(QStringLiteral("large.plt"), record(1991 + 10 / 365.0, 3.4e38) + record(1991 + 11 / 365.0, 3.4e38) +
+                                                  record(1991 + 12 / 365.0, 3.4e38) + record(1991 + 13 / 365.0, 0)));
+    ASSERT_EQ(platform->messages.size(), 1u);
+    EXPECT_TRUE(platform->messages[0].text.contains(QStringLiteral("the average annual drain flow is too large")))
+        << platform->messages[0].text.toStdString();
+    auto* perf = Forms::existing<frmResidenceTime>();
+    ASSERT_NE(perf, nullptr);
+    EXPECT_EQ(text(perf, QStringLiteral("txtDayPer(10)")), QStringLiteral(" .3333333"));
+    EXPECT_TRUE(text(w, QStringLiteral("txtStDev")).isEmpty());
+    EXPECT_EQ(text(main, QStringLiteral("txtAnnualTileFlow")), QStringLiteral("20"));
+
+    // 2^24 in/day, then 1 and 1 in/day: a float total would stay at 2^24 and show a share of 1.
+    platform->messages.clear();
+    readFile(write(QStringLiteral("rounding.plt"), record(1991 + 10 / 365.0, 2.54 * 16777216) +
+                                                     record(1991 + 11 / 365.0, 2.54) + record(1991 + 12 / 365.0, 2.54) +
+                                                     record(1991 + 13 / 365.0, 0)));
+    ASSERT_TRUE(platform->messages.empty()) << platform->messageTexts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(text(perf, QStringLiteral("txtDayPer(10)")), QStringLiteral(" .9999999"));
+}
+
 TEST_F(ExceedanceWindowTest, FileWithoutFlowDaysWritesOnlyTheNumberOfDays)
 {
     readFile(QStringLiteral(SAMPLES_DIR "/no_flow_days.plt"));
