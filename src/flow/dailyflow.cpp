@@ -68,6 +68,17 @@ bool parseNumberItem(std::string_view item, double& value)
     return true;
 }
 
+// An item as a message quotes it: at most 40 characters, control characters shown as '?', so
+// that a long or binary line still gives a short, readable message.
+std::string shownItem(std::string_view item)
+{
+    std::string shown(item.substr(0, 40));
+    for (char& c : shown)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+    if (item.size() > 40) shown += "...";
+    return shown;
+}
+
 } // namespace
 
 std::int64_t countItems(std::string_view s)
@@ -145,15 +156,14 @@ DailyFlowFile DailyFlowFile::fromText(std::string_view s)
             std::string_view item = s.substr(start, p - start);
             if (!parsed && !parseNumberItem(item, v)) {
                 if (linesOnly) f.lineCount_ = countItems(s);
-                std::string shown(item.substr(0, 40));
                 f.stopReason_ = item.empty()
                     ? "line " + str(line) + " holds an empty item where a number is expected"
-                    : "line " + str(line) + " holds \"" + shown + "\" where a number is expected";
+                    : "line " + str(line) + " holds \"" + shownItem(item) + "\" where a number is expected";
                 return f;
             }
             if (!(std::fabs(v) <= std::numeric_limits<float>::max())) {
                 if (linesOnly) f.lineCount_ = countItems(s);
-                f.stopReason_ = "line " + str(line) + " holds " + std::string(item) +
+                f.stopReason_ = "line " + str(line) + " holds " + shownItem(item) +
                                 ", a number too large to be read";
                 return f;
             }

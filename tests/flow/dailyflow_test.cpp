@@ -206,6 +206,19 @@ TEST(Reader, MalformedFilesFailWithTheirLine)
         EXPECT_NE(reason.find(c.reason), std::string::npos) << reason;
         EXPECT_EQ(failureOf([&] { file.requireRecords(c.records); }), "");
     }
+    // A long or binary item is quoted short and printable, so the message stays readable.
+    const std::string digits(100000, '9');
+    struct Quoted { std::string text; const char* reason; } quoted[] = {
+        {"1992.5 0 0 0 " + digits + " 0 0 0\r\n", "line 1 holds 9999999999999999999999999999999999999999..., a number too large"},
+        {"1992.5 0 0 0 x" + digits + " 0 0 0\r\n", "line 1 holds \"x999999999999999999999999999999999999999...\" where"},
+        {"1992.5 0 0 0 1" + std::string(1, '\0') + "\x01\xff 0 0 0\r\n", "line 1 holds \"1??\xff\" where a number is expected"},
+    };
+    for (const Quoted& c : quoted) {
+        auto file = DailyFlowFile::fromText(c.text);
+        std::string reason = failureOf([&] { file.requireRecords(1); });
+        EXPECT_NE(reason.find(c.reason), std::string::npos) << reason.substr(0, 200);
+        EXPECT_LT(reason.size(), 200u);
+    }
 }
 
 TEST(Reader, MissingFileOrFolderFails)
