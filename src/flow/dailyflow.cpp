@@ -361,8 +361,10 @@ FlowDayStatistics flowDayStatistics(const DailyFlowFile& file, std::int64_t n, C
     s.total = total;
     s.flowDays = static_cast<std::int32_t>(count);
     if (s.total == 0)
-        throw Failure(n <= 1 ? "the file holds no record, so the day-of-year flow shares cannot be computed"
-                             : "the file has no day with flow, so the day-of-year flow shares cannot be computed");
+        throw Failure(n <= 0   ? "the file holds no record, so the day-of-year flow shares cannot be computed"
+                      : n == 1 ? "the file has only one line and the last line takes no part, so the day-of-year "
+                                 "flow shares cannot be computed"
+                               : "the file has no day with flow, so the day-of-year flow shares cannot be computed");
     for (size_t k = 1; k <= 366; ++k) s.shares[k] = toSingle(s.daySums[k] / s.total);
     s.sorted.push_back(0.0f);
     sortLargestFirst(s.sorted, count);

@@ -232,6 +232,7 @@ TEST_F(ExceedanceWindowTest, BadFilesEndWithAClearMessage)
         {"malformed.plt", record(1991.01, 1) + "1991.02 0 0 zero 1 0 0 0\r\n" + record(1991.03, 1),
          "line 2 holds \"zero\" where a number is expected", " 3"},
         {"empty.plt", "", "holds no record", " 0"},
+        {"one_line.plt", record(1991.01, 1), "only one line and the last line takes no part", " 1"},
         {"dry.plt", record(1991.01, 0) + record(1991.02, 0) + record(1991.03, 0), "no day with flow", " 3"},
         {"wet.plt", wet, "more than 32767 flow days", " 32770"},
         {"short.plt", record(1991.01, 1) + record(1991.02, 1) + "1991.03 0 0 0 1\r\n", "only 5 of its eight", " 3"},
