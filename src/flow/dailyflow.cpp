@@ -299,7 +299,10 @@ short FindMonth(float ddate, const MonthStartTable& table)
     return 12; // not reached with an ascending table
 }
 
-float probabilityOf(double percent) { return toSingle(percent / 100); }
+float probabilityOf(double percent)
+{
+    return checkedSingle(percent / 100, "the exceedance probability is too large to hold");
+}
 
 std::int64_t designRank(std::int64_t m, float p)
 {

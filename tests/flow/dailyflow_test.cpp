@@ -77,6 +77,7 @@ TEST(DesignValueLookup, RankOutsideTheListFails)
     EXPECT_NE(failureOf([&] { designValue(V, 3, probabilityOf(140)); }), ""); // rank 5 > m + 1
     EXPECT_EQ(designValue(V, 3, probabilityOf(130)), 0.0f);                     // rank 4 = m + 1
     EXPECT_NE(failureOf([&] { designValue(V, 30, probabilityOf(50)); }), "");  // a count beyond the list
+    EXPECT_NE(failureOf([] { probabilityOf(1e300); }).find("too large"), std::string::npos); // p beyond a float
 }
 
 TEST(FindMonth, MonthOfDecimalYearDates)
