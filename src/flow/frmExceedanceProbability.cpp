@@ -279,8 +279,13 @@ void frmExceedanceProbability::readFile()
     auto chosen = cdlOpen.showOpen(this);
     if (!chosen) return; // a cancel stops the reading; the user knows why
     path_ = chosen->toStdString();
-    // The caption shows the path; an ampersand in it is a character, not a shortcut mark.
-    control<QGroupBox>(QStringLiteral("fraFile1"))->setTitle(QString(*chosen).replace(QLatin1Char('&'), QStringLiteral("&&")));
+    // The caption shows the path, shortened in the middle when it is wider than the frame so that
+    // the file name stays in sight (the whole path is the frame's tool tip); an ampersand in it is
+    // a character, not a shortcut mark.
+    auto* frame = control<QGroupBox>(QStringLiteral("fraFile1"));
+    const QString shown = frame->fontMetrics().elidedText(*chosen, Qt::ElideMiddle, frame->width() - 16);
+    frame->setTitle(QString(shown).replace(QLatin1Char('&'), QStringLiteral("&&")));
+    frame->setToolTip(*chosen);
 
     // The file is read once; each step below works on that copy and fails where its own
     // reading would.

@@ -211,6 +211,26 @@ TEST_F(ExceedanceWindowTest, PathWithAnAmpersandIsShownAndReadAgain)
     EXPECT_EQ(text(Forms::get<frmResidenceTime>(), QStringLiteral("txtFileName")), path);
 }
 
+TEST_F(ExceedanceWindowTest, LongPathKeepsItsFileNameInSight)
+{
+    const QString folder = QStringLiteral("drainage records of the north field, tile outlet two/years one to three");
+    ASSERT_TRUE(QDir(dir.path()).mkpath(folder));
+    const QString path = write(folder + QStringLiteral("/small & long.plt"), smallRecord());
+    readFile(path);
+    auto* frame = qobject_cast<QGroupBox*>(widget(w, QStringLiteral("fraFile1")));
+    const QString title = frame->title();
+    EXPECT_TRUE(title.endsWith(QStringLiteral("small && long.plt"))) << title.toStdString();
+    EXPECT_LE(frame->fontMetrics().horizontalAdvance(QString(title).replace(QStringLiteral("&&"), QStringLiteral("&"))),
+              frame->width() - 16);
+    EXPECT_EQ(frame->toolTip(), path);
+    // The shortened caption is only shown: the recalculation reads the whole path.
+    setText(w, QStringLiteral("txtPOE"), QStringLiteral("50"));
+    click(w, QStringLiteral("cmdReCalc"));
+    EXPECT_TRUE(platform->messages.empty()) << platform->messageTexts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(monthly(0), QStringLiteral(" .6"));
+    EXPECT_EQ(text(Forms::get<frmResidenceTime>(), QStringLiteral("txtFileName")), path);
+}
+
 TEST_F(ExceedanceWindowTest, SampleFileOpensWithoutAMessage)
 {
     readFile(QStringLiteral(SAMPLES_DIR "/synthetic_30_years.plt"));
