@@ -83,7 +83,7 @@ void ReadExistingDailyFlowFile(benchmark::State& state)
     for (auto _ : state) {
         auto file = DailyFlowFile::read(path);
         std::int32_t n = CountLines(file, CountWidth::Bits32);
-        auto stats = flowDayStatistics(file, n, CountWidth::Bits16);
+        auto stats = flowDayStatistics(file, n, CountWidth::Bits16, SumPrecision::Double);
         float median = designValue(stats.sorted, stats.flowDays, 0.5f);
         auto V = designFlowList(file, n, &stats);
         float design = designValue(V, n, probabilityOf(10));

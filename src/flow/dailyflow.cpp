@@ -68,6 +68,17 @@ bool parseNumberItem(std::string_view item, double& value)
     return true;
 }
 
+// An item as a message quotes it: at most 40 characters, control characters shown as '?', so
+// that a long or binary line still gives a short, readable message.
+std::string shownItem(std::string_view item)
+{
+    std::string shown(item.substr(0, 40));
+    for (char& c : shown)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+    if (item.size() > 40) shown += "...";
+    return shown;
+}
+
 } // namespace
 
 std::int64_t countItems(std::string_view s)
@@ -145,15 +156,14 @@ DailyFlowFile DailyFlowFile::fromText(std::string_view s)
             std::string_view item = s.substr(start, p - start);
             if (!parsed && !parseNumberItem(item, v)) {
                 if (linesOnly) f.lineCount_ = countItems(s);
-                std::string shown(item.substr(0, 40));
                 f.stopReason_ = item.empty()
                     ? "line " + str(line) + " holds an empty item where a number is expected"
-                    : "line " + str(line) + " holds \"" + shown + "\" where a number is expected";
+                    : "line " + str(line) + " holds \"" + shownItem(item) + "\" where a number is expected";
                 return f;
             }
             if (!(std::fabs(v) <= std::numeric_limits<float>::max())) {
                 if (linesOnly) f.lineCount_ = countItems(s);
-                f.stopReason_ = "line " + str(line) + " holds " + std::string(item) +
+                f.stopReason_ = "line " + str(line) + " holds " + shownItem(item) +
                                 ", a number too large to be read";
                 return f;
             }
@@ -289,7 +299,10 @@ short FindMonth(float ddate, const MonthStartTable& table)
     return 12; // not reached with an ascending table
 }
 
-float probabilityOf(double percent) { return toSingle(percent / 100); }
+float probabilityOf(double percent)
+{
+    return checkedSingle(percent / 100, "the exceedance probability is too large to hold");
+}
 
 std::int64_t designRank(std::int64_t m, float p)
 {
@@ -321,22 +334,29 @@ float cubicFeetPerSecond(double acres, double inchesPerDay)
 
 std::string roundedFlowText(double v, int decimals) { return plain(roundUpHalf(v, decimals)); }
 
-FlowDayStatistics flowDayStatistics(const DailyFlowFile& file, std::int64_t n, CountWidth flowDayCount)
+FlowDayStatistics flowDayStatistics(const DailyFlowFile& file, std::int64_t n, CountWidth flowDayCount,
+                                    SumPrecision sums)
 {
     FlowDayStatistics s;
     std::int64_t limit = flowDayCount == CountWidth::Bits16 ? 32767 : std::numeric_limits<std::int32_t>::max();
+    const bool single = sums == SumPrecision::Single;
     s.sorted.assign(1, 0.0f);
     std::int64_t count = 0;
-    float total = 0;
+    double total = 0;
     for (std::int64_t i = 1; i <= n - 1; ++i) {
         if (i > file.records()) file.requireRecords(i);
         float q = file.flow(i);
         if (!(q > 0)) continue;
         size_t k = static_cast<size_t>(dayIndex(file.date(i)));
-        // Single-precision sums; one beyond the float range overflows.
-        s.daySums[k] += q;
+        double& day = s.daySums[k];
+        day += q;
         total += q;
-        if (std::isinf(total) || std::isinf(s.daySums[k])) throw Failure("the total flow is too large");
+        if (single) {
+            // Each sum stored as a float; one beyond the float range overflows.
+            day = toSingle(day);
+            total = toSingle(total);
+            if (std::isinf(total) || std::isinf(day)) throw Failure("the total flow is too large");
+        }
         if (++count > limit)
             throw Failure("the file has more than " + str(limit) + " flow days, more than the count can hold");
         s.sorted.push_back(q);
@@ -344,9 +364,11 @@ FlowDayStatistics flowDayStatistics(const DailyFlowFile& file, std::int64_t n, C
     s.total = total;
     s.flowDays = static_cast<std::int32_t>(count);
     if (s.total == 0)
-        throw Failure(n <= 1 ? "the file holds no record, so the day-of-year flow shares cannot be computed"
-                             : "the file has no day with flow, so the day-of-year flow shares cannot be computed");
-    for (size_t k = 1; k <= 366; ++k) s.shares[k] = toSingle(static_cast<double>(s.daySums[k]) / s.total);
+        throw Failure(n <= 0   ? "the file holds no record, so the day-of-year flow shares cannot be computed"
+                      : n == 1 ? "the file has only one line and the last line takes no part, so the day-of-year "
+                                 "flow shares cannot be computed"
+                               : "the file has no day with flow, so the day-of-year flow shares cannot be computed");
+    for (size_t k = 1; k <= 366; ++k) s.shares[k] = toSingle(s.daySums[k] / s.total);
     s.sorted.push_back(0.0f);
     sortLargestFirst(s.sorted, count);
     return s;

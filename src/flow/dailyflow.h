@@ -85,18 +85,25 @@ float cubicFeetPerSecond(double acres, double inchesPerDay);
 // Int(v x 10^decimals + 0.5) / 10^decimals in the plain display form, as the flow boxes show.
 std::string roundedFlowText(double v, int decimals);
 
+// How the flow-day pass adds up the flows: the performance window keeps its sums in single
+// precision (each addition rounded to a float, overflowing past the float range); the exceedance
+// window adds in double precision.
+enum class SumPrecision { Single, Double };
+
 // The flow-day pass over records 1 to n - 1: total flow, flow days, the day-of-year sums and
 // shares and the flow-day flows sorted largest first (positions 0 to m + 1).
 struct FlowDayStatistics {
-    float total = 0;
+    double total = 0;
     std::int32_t flowDays = 0;
-    std::array<float, 367> daySums{};
+    std::array<double, 367> daySums{};
     std::array<float, 367> shares{}; // shares[1] to shares[366]; shares[0] unused
     std::vector<float> sorted;       // flow days' flows in positions 1 to flowDays
 };
-// Throws when a record cannot be read, when the flow-day count overflows its width, or when the
-// file has no flow day (the shares divide by a total of 0).
-FlowDayStatistics flowDayStatistics(const DailyFlowFile& file, std::int64_t n, CountWidth flowDayCount);
+// Throws when a record cannot be read, when the flow-day count overflows its width, when a
+// single-precision sum overflows, or when the file has no flow day (the shares divide by a
+// total of 0).
+FlowDayStatistics flowDayStatistics(const DailyFlowFile& file, std::int64_t n, CountWidth flowDayCount,
+                                    SumPrecision sums = SumPrecision::Single);
 
 // The design-flow list: the flows of records 1 to n - 1 sorted largest first in positions 1 to
 // n - 1; positions 0, n and n + 1 hold 0. With the statistics of the same file and n, their

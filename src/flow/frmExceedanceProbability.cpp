@@ -279,8 +279,13 @@ void frmExceedanceProbability::readFile()
     auto chosen = cdlOpen.showOpen(this);
     if (!chosen) return; // a cancel stops the reading; the user knows why
     path_ = chosen->toStdString();
-    // The caption shows the path; an ampersand in it is a character, not a shortcut mark.
-    control<QGroupBox>(QStringLiteral("fraFile1"))->setTitle(QString(*chosen).replace(QLatin1Char('&'), QStringLiteral("&&")));
+    // The caption shows the path, shortened in the middle when it is wider than the frame so that
+    // the file name stays in sight (the whole path is the frame's tool tip); an ampersand in it is
+    // a character, not a shortcut mark.
+    auto* frame = control<QGroupBox>(QStringLiteral("fraFile1"));
+    const QString shown = frame->fontMetrics().elidedText(*chosen, Qt::ElideMiddle, frame->width() - 16);
+    frame->setTitle(QString(shown).replace(QLatin1Char('&'), QStringLiteral("&&")));
+    frame->setToolTip(*chosen);
 
     // The file is read once; each step below works on that copy and fails where its own
     // reading would.
@@ -302,14 +307,15 @@ void frmExceedanceProbability::NonParametric(const std::string& sName, std::int3
 
 void frmExceedanceProbability::statistics(const DailyFlowFile& file, std::int32_t Ik)
 {
-    const FlowDayStatistics s = flowDayStatistics(file, Ik, CountWidth::Bits16);
+    const FlowDayStatistics s = flowDayStatistics(file, Ik, CountWidth::Bits16, SumPrecision::Double);
 
     // Writing the first share creates the performance window if need be (its load step runs).
     auto* perf = Forms::get<frmResidenceTime>();
     for (int k = 1; k <= 366; ++k)
         perf->setText(indexed(QStringLiteral("txtDayPer"), k), plainSingle(s.shares[static_cast<size_t>(k)]));
 
-    const float annual = toSingle(checkedDiv(s.total, years_, "the file has no lines, so it spans no years"));
+    const float annual = checkedSingle(checkedDiv(s.total, years_, "the file has no lines, so it spans no years"),
+                                       "the average annual drain flow is too large");
     const std::string annualText = roundedFlowText(annual, 2);
     Forms::get<frmBioreactor>()->setText(QStringLiteral("txtAnnualTileFlow"), annualText);
     setText(QStringLiteral("txtStDev"), annualText);

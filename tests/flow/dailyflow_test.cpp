@@ -1,6 +1,7 @@
 // The daily flow file reader and the flow routines of the engine.
 #include "dailyflow.h"
 #include "failure.h"
+#include "numtext.h"
 
 #include <gtest/gtest.h>
 
@@ -76,6 +77,7 @@ TEST(DesignValueLookup, RankOutsideTheListFails)
     EXPECT_NE(failureOf([&] { designValue(V, 3, probabilityOf(140)); }), ""); // rank 5 > m + 1
     EXPECT_EQ(designValue(V, 3, probabilityOf(130)), 0.0f);                     // rank 4 = m + 1
     EXPECT_NE(failureOf([&] { designValue(V, 30, probabilityOf(50)); }), "");  // a count beyond the list
+    EXPECT_NE(failureOf([] { probabilityOf(1e300); }).find("too large"), std::string::npos); // p beyond a float
 }
 
 TEST(FindMonth, MonthOfDecimalYearDates)
@@ -205,6 +207,19 @@ TEST(Reader, MalformedFilesFailWithTheirLine)
         EXPECT_NE(reason.find(c.reason), std::string::npos) << reason;
         EXPECT_EQ(failureOf([&] { file.requireRecords(c.records); }), "");
     }
+    // A long or binary item is quoted short and printable, so the message stays readable.
+    const std::string digits(100000, '9');
+    struct Quoted { std::string text; const char* reason; } quoted[] = {
+        {"1992.5 0 0 0 " + digits + " 0 0 0\r\n", "line 1 holds 9999999999999999999999999999999999999999..., a number too large"},
+        {"1992.5 0 0 0 x" + digits + " 0 0 0\r\n", "line 1 holds \"x999999999999999999999999999999999999999...\" where"},
+        {"1992.5 0 0 0 1" + std::string(1, '\0') + "\x01\xff 0 0 0\r\n", "line 1 holds \"1??\xff\" where a number is expected"},
+    };
+    for (const Quoted& c : quoted) {
+        auto file = DailyFlowFile::fromText(c.text);
+        std::string reason = failureOf([&] { file.requireRecords(1); });
+        EXPECT_NE(reason.find(c.reason), std::string::npos) << reason.substr(0, 200);
+        EXPECT_LT(reason.size(), 200u);
+    }
 }
 
 TEST(Reader, MissingFileOrFolderFails)
@@ -240,6 +255,34 @@ TEST(FlowDayStatistics, SharesTotalAndFlowDays)
     EXPECT_EQ(V, designFlowList(file, file.lineCount()));
     ASSERT_EQ(V.size(), 8u); // positions 0 to n + 1
     EXPECT_EQ(V, (std::vector<float>{0, 4, 3, 1, 0, -1, 0, 0}));
+}
+
+TEST(FlowDayStatistics, SumsKeepTheWindowsPrecision)
+{
+    // 2^24 in/day, then 1 and 1 in/day: a float total stays at 2^24, a double one reaches 2^24 + 2.
+    const std::string rounding = record(dateOf(1991, 10), 2.54 * 16777216) + record(dateOf(1991, 11), 2.54) +
+                                 record(dateOf(1991, 12), 2.54) + record(dateOf(1991, 13), 0);
+    // Three flows near the float range: their float total overflows, their double total does not.
+    const std::string large = record(dateOf(1991, 10), 3.4e38) + record(dateOf(1991, 11), 3.4e38) +
+                              record(dateOf(1991, 12), 3.4e38) + record(dateOf(1991, 13), 0);
+    struct Case { const std::string* text; SumPrecision sums; double total; float share10; bool fails; } cases[] = {
+        {&rounding, SumPrecision::Single, 16777216.0, 1.0f, false},
+        {&rounding, SumPrecision::Double, 16777218.0, toSingle(16777216.0 / 16777218.0), false},
+        {&large, SumPrecision::Single, 0, 0, true},
+        {&large, SumPrecision::Double, 3 * static_cast<double>(toSingle(3.4e38f / 2.54)), toSingle(1.0 / 3), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sums == SumPrecision::Single ? "single" : "double");
+        auto file = DailyFlowFile::fromText(*c.text);
+        if (c.fails) {
+            EXPECT_NE(failureOf([&] { flowDayStatistics(file, 4, CountWidth::Bits16, c.sums); }).find("too large"),
+                      std::string::npos);
+            continue;
+        }
+        auto s = flowDayStatistics(file, 4, CountWidth::Bits16, c.sums);
+        EXPECT_EQ(s.total, c.total);
+        EXPECT_EQ(s.shares[10], c.share10); // each share stored as a float
+    }
 }
 
 TEST(FlowDayStatistics, FailsWithoutFlowDaysAndOnOverflow)

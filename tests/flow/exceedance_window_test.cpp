@@ -211,6 +211,26 @@ TEST_F(ExceedanceWindowTest, PathWithAnAmpersandIsShownAndReadAgain)
     EXPECT_EQ(text(Forms::get<frmResidenceTime>(), QStringLiteral("txtFileName")), path);
 }
 
+TEST_F(ExceedanceWindowTest, LongPathKeepsItsFileNameInSight)
+{
+    const QString folder = QStringLiteral("drainage records of the north field, tile outlet two/years one to three");
+    ASSERT_TRUE(QDir(dir.path()).mkpath(folder));
+    const QString path = write(folder + QStringLiteral("/small & long.plt"), smallRecord());
+    readFile(path);
+    auto* frame = qobject_cast<QGroupBox*>(widget(w, QStringLiteral("fraFile1")));
+    const QString title = frame->title();
+    EXPECT_TRUE(title.endsWith(QStringLiteral("small && long.plt"))) << title.toStdString();
+    EXPECT_LE(frame->fontMetrics().horizontalAdvance(QString(title).replace(QStringLiteral("&&"), QStringLiteral("&"))),
+              frame->width() - 16);
+    EXPECT_EQ(frame->toolTip(), path);
+    // The shortened caption is only shown: the recalculation reads the whole path.
+    setText(w, QStringLiteral("txtPOE"), QStringLiteral("50"));
+    click(w, QStringLiteral("cmdReCalc"));
+    EXPECT_TRUE(platform->messages.empty()) << platform->messageTexts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(monthly(0), QStringLiteral(" .6"));
+    EXPECT_EQ(text(Forms::get<frmResidenceTime>(), QStringLiteral("txtFileName")), path);
+}
+
 TEST_F(ExceedanceWindowTest, SampleFileOpensWithoutAMessage)
 {
     readFile(QStringLiteral(SAMPLES_DIR "/synthetic_30_years.plt"));
@@ -232,6 +252,7 @@ TEST_F(ExceedanceWindowTest, BadFilesEndWithAClearMessage)
         {"malformed.plt", record(1991.01, 1) + "1991.02 0 0 zero 1 0 0 0\r\n" + record(1991.03, 1),
          "line 2 holds \"zero\" where a number is expected", " 3"},
         {"empty.plt", "", "holds no record", " 0"},
+        {"one_line.plt", record(1991.01, 1), "only one line and the last line takes no part", " 1"},
         {"dry.plt", record(1991.01, 0) + record(1991.02, 0) + record(1991.03, 0), "no day with flow", " 3"},
         {"wet.plt", wet, "more than 32767 flow days", " 32770"},
         {"short.plt", record(1991.01, 1) + record(1991.02, 1) + "1991.03 0 0 0 1\r\n", "only 5 of its eight", " 3"},
@@ -252,6 +273,30 @@ TEST_F(ExceedanceWindowTest, BadFilesEndWithAClearMessage)
     // The short last line fails only at the EDF plot: the statistics were written by then.
     EXPECT_EQ(text(w, QStringLiteral("txtFlowDays")), QStringLiteral(" 2"));
     EXPECT_EQ(monthly(0), QStringLiteral(" .394"));
+}
+
+TEST_F(ExceedanceWindowTest, SharesAndAnnualFlowAddUpInDoublePrecision)
+{
+    // Three flows near the float range: the total goes beyond it, the shares do not, and the
+    // annual flow stored as a float overflows after the shares are written.
+    readFile(write(QStringLiteral("large.plt"), record(1991 + 10 / 365.0, 3.4e38) + record(1991 + 11 / 365.0, 3.4e38) +
+                                                  record(1991 + 12 / 365.0, 3.4e38) + record(1991 + 13 / 365.0, 0)));
+    ASSERT_EQ(platform->messages.size(), 1u);
+    EXPECT_TRUE(platform->messages[0].text.contains(QStringLiteral("the average annual drain flow is too large")))
+        << platform->messages[0].text.toStdString();
+    auto* perf = Forms::existing<frmResidenceTime>();
+    ASSERT_NE(perf, nullptr);
+    EXPECT_EQ(text(perf, QStringLiteral("txtDayPer(10)")), QStringLiteral(" .3333333"));
+    EXPECT_TRUE(text(w, QStringLiteral("txtStDev")).isEmpty());
+    EXPECT_EQ(text(main, QStringLiteral("txtAnnualTileFlow")), QStringLiteral("20"));
+
+    // 2^24 in/day, then 1 and 1 in/day: a float total would stay at 2^24 and show a share of 1.
+    platform->messages.clear();
+    readFile(write(QStringLiteral("rounding.plt"), record(1991 + 10 / 365.0, 2.54 * 16777216) +
+                                                     record(1991 + 11 / 365.0, 2.54) + record(1991 + 12 / 365.0, 2.54) +
+                                                     record(1991 + 13 / 365.0, 0)));
+    ASSERT_TRUE(platform->messages.empty()) << platform->messageTexts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(text(perf, QStringLiteral("txtDayPer(10)")), QStringLiteral(" .9999999"));
 }
 
 TEST_F(ExceedanceWindowTest, FileWithoutFlowDaysWritesOnlyTheNumberOfDays)
