@@ -116,7 +116,7 @@ Removal loadReduction(float alpha, float beta, double conArea, double area, floa
     Removal r;
     r.curve = single(alpha * power, "the performance curve's value");
     if (r.curve > 100) r.curve = 100;
-    r.reduction = toSingle(roundHalfEven(toSingle((1 - static_cast<double>(bypassFraction)) * r.curve + 0.5)));
+    r.reduction = toSingle(roundHalfEven((1 - static_cast<double>(bypassFraction)) * r.curve + 0.5));
     return r;
 }
 

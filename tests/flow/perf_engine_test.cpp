@@ -232,6 +232,7 @@ TEST(PerfRemoval, CurveCutAt100AndRoundedAfterTheBypass)
         {20, 453, 0.1f, 50.01f, 46}, // 45.01 + 0.5 goes up
         {0.5, 453, 0, 100, 100},    // the curve is cut at 100 (100 is even: stays)
         {0.5, 453, 0.01f, 100, 100}, // 99 + 0.5 -> 100
+        {0.5, 453, 0.49f, 100, 51},  // 50.999999 is not whole: up to 51, not through 51.5 to 52
     };
     for (const auto& c : cases) {
         Removal r = loadReduction(95.42f, 0.435f, c.conArea, c.area, c.bypass);
