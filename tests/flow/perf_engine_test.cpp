@@ -173,6 +173,16 @@ TEST_F(BypassFixture, ANegativeFlowRateOnADayWithoutDesignFlowAddsNothing)
     EXPECT_EQ(t.bypassFraction(), 0);
 }
 
+TEST_F(BypassFixture, ABypassBeyondSinglePrecisionFails)
+{
+    // A flow rate hugely negative (the downstream height far above the upstream one) against a
+    // tiny design flow: the first day's excess share is already beyond the float range.
+    monthly(1e-30f);
+    shares.fill(0.01f);
+    BypassTally t(design, shares);
+    EXPECT_THROW(t.addStretch(1, 2, -1e30f), Failure);
+}
+
 TEST_F(BypassFixture, DefaultScheduleHasNoEndOfYearPoint)
 {
     monthly(0.063f);
@@ -219,6 +229,7 @@ TEST(PerfBypass, PercentHasOneDecimal)
     EXPECT_EQ(plainSingle(bypassPercent(0)), " 0");
     EXPECT_EQ(plainSingle(bypassPercent(0.01234f)), " 1.2");
     EXPECT_EQ(plainSingle(bypassPercent(0.01251f)), " 1.3");
+    EXPECT_THROW(bypassPercent(1e37f), Failure); // 1E+39 percent does not fit a single
 }
 
 TEST(PerfRemoval, CurveCutAt100AndRoundedAfterTheBypass)
@@ -253,6 +264,7 @@ TEST(PerfRemoval, NoAreaOrNoContributingAreaFails)
     EXPECT_THROW(loadReduction(95.42f, 0.435f, 20, 0, 0), Failure);
     EXPECT_THROW(loadReduction(95.42f, 0.435f, 0, 453, 0), Failure);
     EXPECT_THROW(loadReduction(95.42f, 0.435f, -20, 453, 0), Failure); // negative density, fractional power
+    EXPECT_THROW(loadReduction(95.42f, 0.435f, 20, 453, 1e37f), Failure); // a reduction beyond the float range
 }
 
 TEST(PerfCost, TruckloadsAndNitrogen)

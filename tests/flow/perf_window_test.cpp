@@ -442,6 +442,8 @@ TEST_F(PerfWindow, ImpossibleInputsStopWithAClearMessage)
         {"equal heights", "txtDown(1)", "24", "cmdCalculate",
          "Update stopped: in stop-log row 2, the upstream and downstream stop-log heights are equal (24 inches), "
          "so no water flows and the residence time cannot be computed."},
+        {"downstream height far above the upstream one", "txtDown(1)", "3.4e38", "cmdCalculate",
+         "Update stopped: the percent bypass flow is too large."},
         {"blank month", "txtMonth(2)", " ", "cmdCalculate",
          "Update stopped: in stop-log row 3, the month 0 is not a month from 1 to 12."},
         {"zero width, area step", "txtWidth", "0", "cmdAreaUp",
