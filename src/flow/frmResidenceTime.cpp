@@ -786,9 +786,12 @@ void frmResidenceTime::CostUpdate()
     frmBioreactor* main = mainWindow();
     auto mv = [main](const char* name) { return main->number(QString::fromLatin1(name)); };
     const short loads = perf::wholeTruckLoads(mv("txtBioArea"), mv("txtThickness"), mv("txtTruckCapacity"));
-    main->setText(QStringLiteral("txtWoodChipsCosts"), plain(loads * mv("txtTruckCost")));
-    main->setText(QStringLiteral("txtOtherCosts"), plain(mv("txtStructureCost") + mv("txtInstallationCost")));
-    main->setText(QStringLiteral("txtOverallCost"), plain(mv("txtWoodChipsCosts") + mv("txtOtherCosts")));
+    main->setText(QStringLiteral("txtWoodChipsCosts"),
+                  plain(checkedFinite(loads * mv("txtTruckCost"), "the woodchip cost is too large")));
+    main->setText(QStringLiteral("txtOtherCosts"), plain(checkedFinite(mv("txtStructureCost") + mv("txtInstallationCost"),
+                                                                        "the structure and installation cost is too large")));
+    main->setText(QStringLiteral("txtOverallCost"), plain(checkedFinite(mv("txtWoodChipsCosts") + mv("txtOtherCosts"),
+                                                                         "the total cost is too large")));
     const float removal = toSingle(mainValue(QStringLiteral("txtRemoval")) / 100.0);
     const float conArea = mainValue(QStringLiteral("txtConArea"));
     const float nitrogen = perf::nitrogenRemoved(conArea, mainValue(QStringLiteral("txtAnnualTileFlow")),

@@ -492,6 +492,39 @@ TEST_F(PerfWindow, CostUpdateWritesTheMainWindowsCostsAndThisWindowsCostPerPound
     EXPECT_EQ(t("txtNRemovalCost"), " 1.28");
 }
 
+TEST_F(PerfWindow, CostsBeyondTheNumberRangeStopTheCostUpdate)
+{
+    struct Case {
+        const char* name;
+        const char *truckCost, *structureCost, *installationCost;
+        const char* reason;
+        const char *woodChips, *other, *overall; // texts afterwards; "old" where nothing was written
+    } cases[] = {
+        {"woodchips", "1e308", "2000", "800", "the woodchip cost is too large", "old", "old", "old"},
+        {"structures and installation", "2000", "1e308", "1e308", "the structure and installation cost is too large",
+         " 4000", "old", "old"},
+        {"total", "5e307", "1e308", "0", "the total cost is too large", " 1E+308", " 1E+308", "old"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Forms::reset();
+        platform->messages.clear();
+        main = Forms::get<frmBioreactor>();
+        w = Forms::get<frmResidenceTime>();
+        useConstant();
+        for (const char* f : {"txtWoodChipsCosts", "txtOtherCosts", "txtOverallCost"})
+            main->setText(QString::fromLatin1(f), QStringLiteral("old"));
+        main->setText(QStringLiteral("txtTruckCost"), QString::fromLatin1(c.truckCost));
+        main->setText(QStringLiteral("txtStructureCost"), QString::fromLatin1(c.structureCost));
+        main->setText(QStringLiteral("txtInstallationCost"), QString::fromLatin1(c.installationCost));
+        click(w, "cmdCalculate");
+        EXPECT_EQ(messages(), QStringList{QStringLiteral("Update stopped: %1.").arg(QString::fromLatin1(c.reason))});
+        EXPECT_EQ(m("txtWoodChipsCosts"), c.woodChips);
+        EXPECT_EQ(m("txtOtherCosts"), c.other);
+        EXPECT_EQ(m("txtOverallCost"), c.overall);
+    }
+}
+
 TEST_F(PerfWindow, PanelsSwitchAndUpdateBringsThePlotsBack)
 {
     struct Step {
