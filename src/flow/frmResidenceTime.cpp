@@ -613,7 +613,8 @@ void frmResidenceTime::chooseFlowFile()
         dialog.initDir.clear(); // the current folder
         const std::optional<QString> path = dialog.showOpen(this);
         if (!path) throw Failure("the file dialog was cancelled");
-        fraFile1_->setTitle(*path);
+        // An ampersand in the path is a character, not a shortcut mark.
+        fraFile1_->setTitle(QString(*path).replace(QLatin1Char('&'), QStringLiteral("&&")));
         const DailyFlowFile file = DailyFlowFile::read(path->toStdString());
         flowFileLines_ = CountLines(file, CountWidth::Bits32);
         monthlyFlows(file, flowFileLines_);

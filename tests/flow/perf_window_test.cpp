@@ -61,9 +61,9 @@ const QColor kRed(255, 0, 0), kBlue(0, 0, 255), kBlack(0, 0, 0), kGrey(200, 200,
 
 // A daily flow file of two years: 1991 flows 0.1 in every day, 1992 0.3 in every day; the last
 // line (31 December 1992) takes no part in the analysis.
-QString writeTwoYearFile(const QTemporaryDir& dir)
+QString writeTwoYearFile(const QTemporaryDir& dir, const QString& name = QStringLiteral("two years.plt"))
 {
-    const QString path = dir.filePath(QStringLiteral("two years.plt"));
+    const QString path = dir.filePath(name);
     QFile f(path);
     EXPECT_TRUE(f.open(QIODevice::WriteOnly));
     for (int y : {1991, 1992}) {
@@ -261,6 +261,18 @@ TEST_F(PerfWindow, ChosenFileGivesMonthlyFlowsAndTheNextUpdateReadsItInFull)
     EXPECT_EQ(m("txtDesignFlow"), " .252");
     // Every schedule flow lies far below .252 cfs: most of the year's flow bypasses.
     EXPECT_GT(w->bypassFraction(), 0.6);
+}
+
+TEST_F(PerfWindow, ChosenPathWithAnAmpersandIsShownAsItIs)
+{
+    QTemporaryDir dir;
+    const QString path = writeTwoYearFile(dir, QStringLiteral("wet & dry.plt"));
+    platform->files.push_back(path);
+    click(w, "picSF");
+    EXPECT_TRUE(messages().isEmpty());
+    EXPECT_EQ(t("txtFileName"), path);
+    // A single ampersand in a frame's caption would mark a shortcut and vanish from the picture.
+    EXPECT_EQ(qobject_cast<QGroupBox*>(widget(w, "fraFile1"))->title(), QString(path).replace("&", "&&"));
 }
 
 TEST_F(PerfWindow, RecalculationFollowsTheProbability)
