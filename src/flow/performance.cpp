@@ -109,7 +109,7 @@ Removal loadReduction(float alpha, float beta, double conArea, double area, floa
 {
     if (area == 0) throw Failure("the bioreactor area is 0, so the loading density cannot be computed");
     const float density = single(conArea * 100 / area, "the loading density");
-    if (density == 0)
+    if (density == 0 && beta > 0)
         throw Failure("the contributing area is 0, so the loading density is 0 and the performance curve has no value");
     const double power = checkedPow(density, -static_cast<double>(beta),
                                     "the performance curve has no value for a loading density of " + num(density));

@@ -267,6 +267,23 @@ TEST(PerfRemoval, NoAreaOrNoContributingAreaFails)
     EXPECT_THROW(loadReduction(95.42f, 0.435f, 20, 453, 1e37f), Failure); // a reduction beyond the float range
 }
 
+TEST(PerfRemoval, NoContributingAreaHasACurveValueWhenTheExponentIsNotPositive)
+{
+    // Ld = 0: Ld^-beta is 1 for beta 0 and 0 for a negative beta; only a positive beta fails.
+    struct Case {
+        float beta;
+        float curve, reduction;
+    } cases[] = {
+        {0, 95.42f, 96},
+        {-0.5f, 0, 0},
+    };
+    for (const auto& c : cases) {
+        Removal r = loadReduction(95.42f, c.beta, 0, 453, 0);
+        EXPECT_FLOAT_EQ(r.curve, c.curve) << c.beta;
+        EXPECT_EQ(r.reduction, c.reduction) << c.beta;
+    }
+}
+
 TEST(PerfCost, TruckloadsAndNitrogen)
 {
     EXPECT_EQ(wholeTruckLoads(453, 48, 40), 2);
