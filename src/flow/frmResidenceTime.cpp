@@ -521,7 +521,8 @@ void frmResidenceTime::drawPlot(PictureBox* pic, float maximum, const std::array
     if (maximum == 0)
         throw Failure(residence ? "every residence time is 0, so the residence-time plot has no height"
                                 : "every flow rate is 0, so the flow plot has no height");
-    const double top = toSingle(1.05 * maximum);
+    const double top = checkedSingle(1.05 * maximum, residence ? "the residence times are too large to plot"
+                                                                : "the flow rates are too large to plot");
     pic->setScale(0, top, 365, 0);
     pic->setDrawStyle(DrawStyle::Solid);
     pic->cls();
