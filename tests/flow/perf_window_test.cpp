@@ -4,6 +4,7 @@
 #include "WindowTest.h"
 #include "frmBioEfficacy.h"
 #include "frmBioreactor.h"
+#include "frmExceedanceProbability.h"
 #include "frmResidenceTime.h"
 #include "numtext.h"
 
@@ -586,6 +587,41 @@ TEST_F(PerfWindow, PerformanceAnalysisButtonShowsTheWindowLoadedWithTheDesignThe
     EXPECT_EQ(t("txtBioArea"), m("txtBioArea"));
     EXPECT_EQ(t("txtDesignFlowrate"), m("txtDesignFlow"));
     EXPECT_FLOAT_EQ(w->startArea(), static_cast<float>(readNumber(m("txtBioArea").toStdString())));
+}
+
+TEST_F(PerfWindow, ExceedanceWindowCreatesItWithTheDesignOfThatMomentAndTheOptimiserStartsThere)
+{
+    Forms::reset();
+    main = Forms::get<frmBioreactor>();
+    main->setText(QStringLiteral("txtBioArea"), QStringLiteral("600"));
+    main->setText(QStringLiteral("txtPOE"), QStringLiteral("12"));
+    QTemporaryDir dir;
+    const QString path = writeTwoYearFile(dir);
+    platform->files.push_back(path);
+    click(Forms::get<frmExceedanceProbability>(), "picSF");
+    ASSERT_TRUE(messages().isEmpty()) << messages().join("\n").toStdString();
+
+    // Writing the first share created the window: its load copied the main window as it stood.
+    w = Forms::existing<frmResidenceTime>();
+    ASSERT_NE(w, nullptr);
+    EXPECT_FLOAT_EQ(w->startArea(), 600);
+    EXPECT_EQ(t("txtBioArea"), "600");
+    EXPECT_EQ(t("txtPOE"), "12");
+    EXPECT_EQ(m("txtPOE"), "10"); // the exceedance window's probability came after
+    EXPECT_EQ(t("txtFileName"), path);
+    EXPECT_EQ(t("txtMonthlyDesignFlow(0)"), " .252"); // already in cfs at the exceedance window's 10 %
+
+    // Performance Analysis re-sizes the main window's area but does not load the window again.
+    click(main, "cmdReTime");
+    EXPECT_EQ(m("txtBioArea"), " 452.7");
+    EXPECT_EQ(t("txtBioArea"), "600");
+    EXPECT_FLOAT_EQ(w->startArea(), 600);
+
+    click(w, "cmdCalculate");
+    click(w, "cmdOptimize(0)");
+    ASSERT_TRUE(messages().isEmpty()) << messages().join("\n").toStdString();
+    const double area = readNumber(t("txtOptArea").toStdString());
+    EXPECT_DOUBLE_EQ(area, 600 + 10.0 * (area > 600 ? w->optimiserSteps() : -w->optimiserSteps()));
 }
 
 TEST_F(PerfWindow, ShowingAgainDoesNotLoadAgain)
