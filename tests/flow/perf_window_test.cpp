@@ -42,6 +42,16 @@ protected:
     // Uses the constant source without asking for a file.
     void useConstant() { click(w, "Command1"); }
 
+    // New windows on the constant source, and no message yet: the start of each case of a table.
+    void freshOnConstant()
+    {
+        Forms::reset();
+        platform->messages.clear();
+        main = Forms::get<frmBioreactor>();
+        w = Forms::get<frmResidenceTime>();
+        useConstant();
+    }
+
     QStringList messages() const { return platform->messageTexts(); }
 };
 
@@ -473,11 +483,7 @@ TEST_F(PerfWindow, ImpossibleInputsStopWithAClearMessage)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Forms::reset();
-        platform->messages.clear();
-        main = Forms::get<frmBioreactor>();
-        w = Forms::get<frmResidenceTime>();
-        useConstant();
+        freshOnConstant();
         if (*c.field) setText(w, c.field, c.value);
         else main->setText(QStringLiteral("txtBioreactorLife"), QStringLiteral("0"));
         click(w, c.button);
@@ -524,11 +530,7 @@ TEST_F(PerfWindow, CostsBeyondTheNumberRangeStopTheCostUpdate)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Forms::reset();
-        platform->messages.clear();
-        main = Forms::get<frmBioreactor>();
-        w = Forms::get<frmResidenceTime>();
-        useConstant();
+        freshOnConstant();
         for (const char* f : {"txtWoodChipsCosts", "txtOtherCosts", "txtOverallCost"})
             main->setText(QString::fromLatin1(f), QStringLiteral("old"));
         main->setText(QStringLiteral("txtTruckCost"), QString::fromLatin1(c.truckCost));
