@@ -521,7 +521,8 @@ void frmResidenceTime::drawPlot(PictureBox* pic, float maximum, const std::array
     if (maximum == 0)
         throw Failure(residence ? "every residence time is 0, so the residence-time plot has no height"
                                 : "every flow rate is 0, so the flow plot has no height");
-    const double top = toSingle(1.05 * maximum);
+    const double top = checkedSingle(1.05 * maximum, residence ? "the residence times are too large to plot"
+                                                                : "the flow rates are too large to plot");
     pic->setScale(0, top, 365, 0);
     pic->setDrawStyle(DrawStyle::Solid);
     pic->cls();
@@ -613,7 +614,8 @@ void frmResidenceTime::chooseFlowFile()
         dialog.initDir.clear(); // the current folder
         const std::optional<QString> path = dialog.showOpen(this);
         if (!path) throw Failure("the file dialog was cancelled");
-        fraFile1_->setTitle(*path);
+        // An ampersand in the path is a character, not a shortcut mark.
+        fraFile1_->setTitle(QString(*path).replace(QLatin1Char('&'), QStringLiteral("&&")));
         const DailyFlowFile file = DailyFlowFile::read(path->toStdString());
         flowFileLines_ = CountLines(file, CountWidth::Bits32);
         monthlyFlows(file, flowFileLines_);
@@ -786,9 +788,12 @@ void frmResidenceTime::CostUpdate()
     frmBioreactor* main = mainWindow();
     auto mv = [main](const char* name) { return main->number(QString::fromLatin1(name)); };
     const short loads = perf::wholeTruckLoads(mv("txtBioArea"), mv("txtThickness"), mv("txtTruckCapacity"));
-    main->setText(QStringLiteral("txtWoodChipsCosts"), plain(loads * mv("txtTruckCost")));
-    main->setText(QStringLiteral("txtOtherCosts"), plain(mv("txtStructureCost") + mv("txtInstallationCost")));
-    main->setText(QStringLiteral("txtOverallCost"), plain(mv("txtWoodChipsCosts") + mv("txtOtherCosts")));
+    main->setText(QStringLiteral("txtWoodChipsCosts"),
+                  plain(checkedFinite(loads * mv("txtTruckCost"), "the woodchip cost is too large")));
+    main->setText(QStringLiteral("txtOtherCosts"), plain(checkedFinite(mv("txtStructureCost") + mv("txtInstallationCost"),
+                                                                        "the structure and installation cost is too large")));
+    main->setText(QStringLiteral("txtOverallCost"), plain(checkedFinite(mv("txtWoodChipsCosts") + mv("txtOtherCosts"),
+                                                                         "the total cost is too large")));
     const float removal = toSingle(mainValue(QStringLiteral("txtRemoval")) / 100.0);
     const float conArea = mainValue(QStringLiteral("txtConArea"));
     const float nitrogen = perf::nitrogenRemoved(conArea, mainValue(QStringLiteral("txtAnnualTileFlow")),

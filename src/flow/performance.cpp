@@ -80,7 +80,7 @@ void BypassTally::addStretch(double s, double e, float f)
         const float design = design_[j];
         // A day without design flow has nothing to bypass, whatever the setting's flow rate.
         if (design > f && design != 0)
-            bypass_ = toSingle(bypass_ + (static_cast<double>(design) - f) / design * shares_[j]);
+            bypass_ = single(bypass_ + (static_cast<double>(design) - f) / design * shares_[j], "the bypass flow");
     }
 }
 
@@ -102,21 +102,21 @@ bool BypassTally::closeYear()
 
 float bypassPercent(float fraction)
 {
-    return toSingle(intFloor(static_cast<double>(fraction) * 1000 + 0.5) / 10);
+    return single(intFloor(static_cast<double>(fraction) * 1000 + 0.5) / 10, "the percent bypass flow");
 }
 
 Removal loadReduction(float alpha, float beta, double conArea, double area, float bypassFraction)
 {
     if (area == 0) throw Failure("the bioreactor area is 0, so the loading density cannot be computed");
     const float density = single(conArea * 100 / area, "the loading density");
-    if (density == 0)
+    if (density == 0 && beta > 0)
         throw Failure("the contributing area is 0, so the loading density is 0 and the performance curve has no value");
     const double power = checkedPow(density, -static_cast<double>(beta),
                                     "the performance curve has no value for a loading density of " + num(density));
     Removal r;
     r.curve = single(alpha * power, "the performance curve's value");
     if (r.curve > 100) r.curve = 100;
-    r.reduction = toSingle(roundHalfEven(toSingle((1 - static_cast<double>(bypassFraction)) * r.curve + 0.5)));
+    r.reduction = single(roundHalfEven((1 - static_cast<double>(bypassFraction)) * r.curve + 0.5), "the load reduction");
     return r;
 }
 

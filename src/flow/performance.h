@@ -19,8 +19,8 @@ inline constexpr int kLastTableDay = 370;
 using DayTable = std::array<float, kLastTableDay + 1>;
 
 // Day of the year of a month and day, without a leap day (29 February and 1 March are both 60).
-// The month picks the month-start entry at month - 1, rounded half to even; a month with no
-// entry (below 1, above 13) fails.
+// The month picks the month-start entry at month - 1, rounded half to even; a month whose index
+// falls outside 0 to 11 (a month below 0.5, or 12.5 and above) fails.
 float dayOfYear(double month, double day);
 
 // Length of the bed from its area and width. Fails for a width of 0.

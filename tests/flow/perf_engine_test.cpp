@@ -173,6 +173,16 @@ TEST_F(BypassFixture, ANegativeFlowRateOnADayWithoutDesignFlowAddsNothing)
     EXPECT_EQ(t.bypassFraction(), 0);
 }
 
+TEST_F(BypassFixture, ABypassBeyondSinglePrecisionFails)
+{
+    // A flow rate hugely negative (the downstream height far above the upstream one) against a
+    // tiny design flow: the first day's excess share is already beyond the float range.
+    monthly(1e-30f);
+    shares.fill(0.01f);
+    BypassTally t(design, shares);
+    EXPECT_THROW(t.addStretch(1, 2, -1e30f), Failure);
+}
+
 TEST_F(BypassFixture, DefaultScheduleHasNoEndOfYearPoint)
 {
     monthly(0.063f);
@@ -219,6 +229,7 @@ TEST(PerfBypass, PercentHasOneDecimal)
     EXPECT_EQ(plainSingle(bypassPercent(0)), " 0");
     EXPECT_EQ(plainSingle(bypassPercent(0.01234f)), " 1.2");
     EXPECT_EQ(plainSingle(bypassPercent(0.01251f)), " 1.3");
+    EXPECT_THROW(bypassPercent(1e37f), Failure); // 1E+39 percent does not fit a single
 }
 
 TEST(PerfRemoval, CurveCutAt100AndRoundedAfterTheBypass)
@@ -232,6 +243,7 @@ TEST(PerfRemoval, CurveCutAt100AndRoundedAfterTheBypass)
         {20, 453, 0.1f, 50.01f, 46}, // 45.01 + 0.5 goes up
         {0.5, 453, 0, 100, 100},    // the curve is cut at 100 (100 is even: stays)
         {0.5, 453, 0.01f, 100, 100}, // 99 + 0.5 -> 100
+        {0.5, 453, 0.49f, 100, 51},  // 50.999999 is not whole: up to 51, not through 51.5 to 52
     };
     for (const auto& c : cases) {
         Removal r = loadReduction(95.42f, 0.435f, c.conArea, c.area, c.bypass);
@@ -252,6 +264,24 @@ TEST(PerfRemoval, NoAreaOrNoContributingAreaFails)
     EXPECT_THROW(loadReduction(95.42f, 0.435f, 20, 0, 0), Failure);
     EXPECT_THROW(loadReduction(95.42f, 0.435f, 0, 453, 0), Failure);
     EXPECT_THROW(loadReduction(95.42f, 0.435f, -20, 453, 0), Failure); // negative density, fractional power
+    EXPECT_THROW(loadReduction(95.42f, 0.435f, 20, 453, 1e37f), Failure); // a reduction beyond the float range
+}
+
+TEST(PerfRemoval, NoContributingAreaHasACurveValueWhenTheExponentIsNotPositive)
+{
+    // Ld = 0: Ld^-beta is 1 for beta 0 and 0 for a negative beta; only a positive beta fails.
+    struct Case {
+        float beta;
+        float curve, reduction;
+    } cases[] = {
+        {0, 95.42f, 96},
+        {-0.5f, 0, 0},
+    };
+    for (const auto& c : cases) {
+        Removal r = loadReduction(95.42f, c.beta, 0, 453, 0);
+        EXPECT_FLOAT_EQ(r.curve, c.curve) << c.beta;
+        EXPECT_EQ(r.reduction, c.reduction) << c.beta;
+    }
 }
 
 TEST(PerfCost, TruckloadsAndNitrogen)

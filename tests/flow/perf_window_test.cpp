@@ -4,6 +4,7 @@
 #include "WindowTest.h"
 #include "frmBioEfficacy.h"
 #include "frmBioreactor.h"
+#include "frmExceedanceProbability.h"
 #include "frmResidenceTime.h"
 #include "numtext.h"
 
@@ -41,6 +42,16 @@ protected:
     // Uses the constant source without asking for a file.
     void useConstant() { click(w, "Command1"); }
 
+    // New windows on the constant source, and no message yet: the start of each case of a table.
+    void freshOnConstant()
+    {
+        Forms::reset();
+        platform->messages.clear();
+        main = Forms::get<frmBioreactor>();
+        w = Forms::get<frmResidenceTime>();
+        useConstant();
+    }
+
     QStringList messages() const { return platform->messageTexts(); }
 };
 
@@ -61,9 +72,9 @@ const QColor kRed(255, 0, 0), kBlue(0, 0, 255), kBlack(0, 0, 0), kGrey(200, 200,
 
 // A daily flow file of two years: 1991 flows 0.1 in every day, 1992 0.3 in every day; the last
 // line (31 December 1992) takes no part in the analysis.
-QString writeTwoYearFile(const QTemporaryDir& dir)
+QString writeTwoYearFile(const QTemporaryDir& dir, const QString& name = QStringLiteral("two years.plt"))
 {
-    const QString path = dir.filePath(QStringLiteral("two years.plt"));
+    const QString path = dir.filePath(name);
     QFile f(path);
     EXPECT_TRUE(f.open(QIODevice::WriteOnly));
     for (int y : {1991, 1992}) {
@@ -263,6 +274,18 @@ TEST_F(PerfWindow, ChosenFileGivesMonthlyFlowsAndTheNextUpdateReadsItInFull)
     EXPECT_GT(w->bypassFraction(), 0.6);
 }
 
+TEST_F(PerfWindow, ChosenPathWithAnAmpersandIsShownAsItIs)
+{
+    QTemporaryDir dir;
+    const QString path = writeTwoYearFile(dir, QStringLiteral("wet & dry.plt"));
+    platform->files.push_back(path);
+    click(w, "picSF");
+    EXPECT_TRUE(messages().isEmpty());
+    EXPECT_EQ(t("txtFileName"), path);
+    // A single ampersand in a frame's caption would mark a shortcut and vanish from the picture.
+    EXPECT_EQ(qobject_cast<QGroupBox*>(widget(w, "fraFile1"))->title(), QString(path).replace("&", "&&"));
+}
+
 TEST_F(PerfWindow, RecalculationFollowsTheProbability)
 {
     QTemporaryDir dir;
@@ -442,6 +465,12 @@ TEST_F(PerfWindow, ImpossibleInputsStopWithAClearMessage)
         {"equal heights", "txtDown(1)", "24", "cmdCalculate",
          "Update stopped: in stop-log row 2, the upstream and downstream stop-log heights are equal (24 inches), "
          "so no water flows and the residence time cannot be computed."},
+        {"downstream height far above the upstream one", "txtDown(1)", "3.4e38", "cmdCalculate",
+         "Update stopped: the percent bypass flow is too large."},
+        {"critical time at the top of the number range", "txtHRTCritical", "3.4e38", "cmdCalculate",
+         "Update stopped: the residence times are too large to plot."},
+        {"design flow at the top of the number range", "txtMonthlyDesignFlow(4)", "3.4e38", "cmdCalculate",
+         "Update stopped: the flow rates are too large to plot."},
         {"blank month", "txtMonth(2)", " ", "cmdCalculate",
          "Update stopped: in stop-log row 3, the month 0 is not a month from 1 to 12."},
         {"zero width, area step", "txtWidth", "0", "cmdAreaUp",
@@ -454,11 +483,7 @@ TEST_F(PerfWindow, ImpossibleInputsStopWithAClearMessage)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Forms::reset();
-        platform->messages.clear();
-        main = Forms::get<frmBioreactor>();
-        w = Forms::get<frmResidenceTime>();
-        useConstant();
+        freshOnConstant();
         if (*c.field) setText(w, c.field, c.value);
         else main->setText(QStringLiteral("txtBioreactorLife"), QStringLiteral("0"));
         click(w, c.button);
@@ -488,6 +513,35 @@ TEST_F(PerfWindow, CostUpdateWritesTheMainWindowsCostsAndThisWindowsCostPerPound
     EXPECT_EQ(m("txtAnnualNitrateRemoval"), "26.6");
     EXPECT_EQ(m("txtNRemovalCost"), " 1.28");
     EXPECT_EQ(t("txtNRemovalCost"), " 1.28");
+}
+
+TEST_F(PerfWindow, CostsBeyondTheNumberRangeStopTheCostUpdate)
+{
+    struct Case {
+        const char* name;
+        const char *truckCost, *structureCost, *installationCost;
+        const char* reason;
+        const char *woodChips, *other, *overall; // texts afterwards; "old" where nothing was written
+    } cases[] = {
+        {"woodchips", "1e308", "2000", "800", "the woodchip cost is too large", "old", "old", "old"},
+        {"structures and installation", "2000", "1e308", "1e308", "the structure and installation cost is too large",
+         " 4000", "old", "old"},
+        {"total", "5e307", "1e308", "0", "the total cost is too large", " 1E+308", " 1E+308", "old"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        freshOnConstant();
+        for (const char* f : {"txtWoodChipsCosts", "txtOtherCosts", "txtOverallCost"})
+            main->setText(QString::fromLatin1(f), QStringLiteral("old"));
+        main->setText(QStringLiteral("txtTruckCost"), QString::fromLatin1(c.truckCost));
+        main->setText(QStringLiteral("txtStructureCost"), QString::fromLatin1(c.structureCost));
+        main->setText(QStringLiteral("txtInstallationCost"), QString::fromLatin1(c.installationCost));
+        click(w, "cmdCalculate");
+        EXPECT_EQ(messages(), QStringList{QStringLiteral("Update stopped: %1.").arg(QString::fromLatin1(c.reason))});
+        EXPECT_EQ(m("txtWoodChipsCosts"), c.woodChips);
+        EXPECT_EQ(m("txtOtherCosts"), c.other);
+        EXPECT_EQ(m("txtOverallCost"), c.overall);
+    }
 }
 
 TEST_F(PerfWindow, PanelsSwitchAndUpdateBringsThePlotsBack)
@@ -535,6 +589,41 @@ TEST_F(PerfWindow, PerformanceAnalysisButtonShowsTheWindowLoadedWithTheDesignThe
     EXPECT_EQ(t("txtBioArea"), m("txtBioArea"));
     EXPECT_EQ(t("txtDesignFlowrate"), m("txtDesignFlow"));
     EXPECT_FLOAT_EQ(w->startArea(), static_cast<float>(readNumber(m("txtBioArea").toStdString())));
+}
+
+TEST_F(PerfWindow, ExceedanceWindowCreatesItWithTheDesignOfThatMomentAndTheOptimiserStartsThere)
+{
+    Forms::reset();
+    main = Forms::get<frmBioreactor>();
+    main->setText(QStringLiteral("txtBioArea"), QStringLiteral("600"));
+    main->setText(QStringLiteral("txtPOE"), QStringLiteral("12"));
+    QTemporaryDir dir;
+    const QString path = writeTwoYearFile(dir);
+    platform->files.push_back(path);
+    click(Forms::get<frmExceedanceProbability>(), "picSF");
+    ASSERT_TRUE(messages().isEmpty()) << messages().join("\n").toStdString();
+
+    // Writing the first share created the window: its load copied the main window as it stood.
+    w = Forms::existing<frmResidenceTime>();
+    ASSERT_NE(w, nullptr);
+    EXPECT_FLOAT_EQ(w->startArea(), 600);
+    EXPECT_EQ(t("txtBioArea"), "600");
+    EXPECT_EQ(t("txtPOE"), "12");
+    EXPECT_EQ(m("txtPOE"), "10"); // the exceedance window's probability came after
+    EXPECT_EQ(t("txtFileName"), path);
+    EXPECT_EQ(t("txtMonthlyDesignFlow(0)"), " .252"); // already in cfs at the exceedance window's 10 %
+
+    // Performance Analysis re-sizes the main window's area but does not load the window again.
+    click(main, "cmdReTime");
+    EXPECT_EQ(m("txtBioArea"), " 452.7");
+    EXPECT_EQ(t("txtBioArea"), "600");
+    EXPECT_FLOAT_EQ(w->startArea(), 600);
+
+    click(w, "cmdCalculate");
+    click(w, "cmdOptimize(0)");
+    ASSERT_TRUE(messages().isEmpty()) << messages().join("\n").toStdString();
+    const double area = readNumber(t("txtOptArea").toStdString());
+    EXPECT_DOUBLE_EQ(area, 600 + 10.0 * (area > 600 ? w->optimiserSteps() : -w->optimiserSteps()));
 }
 
 TEST_F(PerfWindow, ShowingAgainDoesNotLoadAgain)
