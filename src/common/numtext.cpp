@@ -14,6 +14,13 @@ namespace {
 bool isSkipped(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
+// No field ever shows an overflowed number: a later step would read such a text as 0.
+void requireFinite(double v)
+{
+    if (std::isnan(v)) throw Failure("a result is not a number");
+    if (!std::isfinite(v)) throw Failure("a result is beyond the number range");
+}
+
 std::string printG(double v, int digits)
 {
     char buf[64];
@@ -32,7 +39,7 @@ std::string dropLeadingZero(std::string s)
 std::string plainDigits(double v, int digits)
 {
     if (v == 0) return " 0"; // also -0
-    if (!std::isfinite(v)) return std::isnan(v) ? " NaN" : (v > 0 ? " Infinity" : "-Infinity");
+    requireFinite(v);
     std::string s = dropLeadingZero(printG(v, digits));
     return v > 0 ? " " + s : s;
 }
@@ -41,7 +48,8 @@ std::string plainDigits(double v, int digits)
 // `digits` significant digits, and returns the rounded value.
 double roundDecimalText(double v, int decimals, int digits)
 {
-    if (v == 0 || !std::isfinite(v)) return v;
+    requireFinite(v);
+    if (v == 0) return v;
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.*e", digits - 1, std::fabs(v));
     // buf: d.ddddde[+-]xx
@@ -124,12 +132,14 @@ std::string fixed(double v, int decimals, bool singlePrecision)
 
 std::string bare(double v)
 {
+    requireFinite(v);
     if (v == 0) return "0";
     return printG(v, 15);
 }
 
 std::string bareSingle(float v)
 {
+    requireFinite(static_cast<double>(v));
     if (v == 0) return "0";
     return printG(static_cast<double>(v), 7);
 }

@@ -19,6 +19,8 @@ double readNumber(std::string_view text);
 std::string plain(double v);
 std::string plainSingle(float v);
 
+// Every form throws Failure for an infinite or NaN value, so an overflow stops its operation.
+
 // Rounded form: rounded half away from zero to `decimals` places (patterns "0.000", "0.00",
 // "0.0" give 3, 2, 1), then written in the plain form. The rounding works on the value's decimal
 // text (15 significant digits, 7 when singlePrecision), as a reader of that text would round it.

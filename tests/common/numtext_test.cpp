@@ -41,6 +41,19 @@ TEST(DisplayForms, Plain)
     for (const auto& c : cases) EXPECT_EQ(plain(c.v), c.text) << c.v;
 }
 
+TEST(DisplayForms, AnOverflowedValueStopsInsteadOfShowing)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (double v : {inf, -inf, nan}) {
+        EXPECT_THROW(plain(v), Failure);
+        EXPECT_THROW(plainSingle(static_cast<float>(v)), Failure);
+        EXPECT_THROW(rounded(v, 3), Failure);
+        EXPECT_THROW(fixed(v, 1), Failure);
+        EXPECT_THROW(bare(v), Failure);
+    }
+}
+
 TEST(DisplayForms, PlainSingleShowsSevenDigits)
 {
     struct Case { float v; const char* text; };
