@@ -59,6 +59,7 @@ QPen PictureBox::pen(const QColor& c) const
 
 void PictureBox::line(double x1, double y1, double x2, double y2, const QColor& c)
 {
+    fit(); // before the painter: fitting replaces the image it would paint on
     QPainter g(&image_);
     g.setPen(pen(c));
     g.drawLine(toPixel(x1, y1), toPixel(x2, y2));
@@ -67,6 +68,7 @@ void PictureBox::line(double x1, double y1, double x2, double y2, const QColor& 
 
 void PictureBox::box(double x1, double y1, double x2, double y2, const QColor& c, bool filled)
 {
+    fit();
     QPainter g(&image_);
     QRectF r = QRectF(toPixel(x1, y1), toPixel(x2, y2)).normalized();
     if (filled) g.fillRect(r, colourOr(c));
@@ -91,6 +93,7 @@ void PictureBox::pset(double x, double y, const QColor& c)
 
 void PictureBox::printText(double x, double y, const QString& text, const QColor& c)
 {
+    fit();
     QPainter g(&image_);
     g.setPen(colourOr(c));
     g.setFont(font());
