@@ -4,6 +4,7 @@
 #include <QPaintEvent>
 #include <QResizeEvent>
 
+#include <cmath>
 #include <vector>
 
 namespace bio {
@@ -30,6 +31,14 @@ QPointF PictureBox::toPixel(double x, double y) const
     fit();
     if (width_ == 0 || height_ == 0) return {x, y};
     return {(x - left_) * image_.width() / width_, (y - top_) * image_.height() / height_};
+}
+
+QPoint PictureBox::pixelAt(double x, double y) const
+{
+    const QPointF p = toPixel(x, y);
+    // Floor, not truncation: a coordinate just left of or above the picture is outside it.
+    auto cell = [](double v) { return v >= -1e9 && v < 1e9 ? static_cast<int>(std::floor(v)) : -1; };
+    return {cell(p.x()), cell(p.y())};
 }
 
 void PictureBox::cls()
@@ -80,8 +89,8 @@ void PictureBox::pset(double x, double y, const QColor& c)
 {
     QPointF p = toPixel(x, y);
     if (drawWidth_ <= 1) {
-        int ix = static_cast<int>(p.x()), iy = static_cast<int>(p.y());
-        if (image_.rect().contains(ix, iy)) image_.setPixelColor(ix, iy, colourOr(c));
+        const QPoint q = pixelAt(x, y);
+        if (image_.rect().contains(q)) image_.setPixelColor(q, colourOr(c));
     } else {
         QPainter g(&image_);
         g.setPen(Qt::NoPen);
@@ -104,8 +113,8 @@ void PictureBox::printText(double x, double y, const QString& text, const QColor
 
 void PictureBox::floodFill(double x, double y, const QColor& border, bool surface)
 {
-    QPointF p = toPixel(x, y);
-    int sx = static_cast<int>(p.x()), sy = static_cast<int>(p.y());
+    const QPoint start = pixelAt(x, y);
+    const int sx = start.x(), sy = start.y();
     if (!image_.rect().contains(sx, sy)) return;
     const QRgb b = border.rgb() | 0xFF000000u, f = fill_.rgb() | 0xFF000000u;
     auto inside = [&](QRgb c) {
@@ -133,10 +142,9 @@ void PictureBox::floodFill(double x, double y, const QColor& border, bool surfac
 
 QColor PictureBox::point(double x, double y) const
 {
-    QPointF p = toPixel(x, y);
-    int ix = static_cast<int>(p.x()), iy = static_cast<int>(p.y());
-    if (!image_.rect().contains(ix, iy)) return {};
-    return image_.pixelColor(ix, iy);
+    const QPoint q = pixelAt(x, y);
+    if (!image_.rect().contains(q)) return {};
+    return image_.pixelColor(q);
 }
 
 void PictureBox::setImage(const QImage& img)
