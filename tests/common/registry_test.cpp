@@ -33,9 +33,87 @@ public:
     void load() override { ++loads; }
 };
 
+// Two windows whose load steps touch each other, as a calculator's load step writes the main
+// window's fields; frmLoader's load step fails while failLoad is set.
+bool failLoad = false;
+int loaderLoads = 0, partnerLoads = 0;
+
+class frmPartner;
+
+class frmLoader : public Form {
+public:
+    frmLoader() : Form(QStringLiteral("frmLoader"))
+    {
+        auto* e = new QLineEdit(QStringLiteral("start"), this);
+        e->setObjectName(QStringLiteral("txtState"));
+    }
+    void load() override;
+};
+
+class frmPartner : public Form {
+public:
+    frmPartner() : Form(QStringLiteral("frmPartner"))
+    {
+        auto* e = new QLineEdit(QStringLiteral("start"), this);
+        e->setObjectName(QStringLiteral("txtSeen"));
+    }
+    void load() override
+    {
+        ++partnerLoads;
+        // The loader is being loaded: this touch must find it, not create a second one.
+        setText(QStringLiteral("txtSeen"), Forms::get<frmLoader>()->text(QStringLiteral("txtState")));
+    }
+};
+
+void frmLoader::load()
+{
+    ++loaderLoads;
+    setText(QStringLiteral("txtState"), QStringLiteral("loading"));
+    Forms::get<frmPartner>();
+    if (failLoad) throw Failure("the area is too large");
+    setText(QStringLiteral("txtState"), QStringLiteral("loaded"));
+}
+
 } // namespace
 
 using Registry = WindowTest;
+
+TEST_F(Registry, LoadStepThatTouchesAnotherWindowFindsItselfLoading)
+{
+    failLoad = false;
+    loaderLoads = partnerLoads = 0;
+    frmLoader* a = Forms::get<frmLoader>();
+    EXPECT_EQ(loaderLoads, 1);
+    EXPECT_EQ(partnerLoads, 1);
+    EXPECT_EQ(text(a, QStringLiteral("txtState")), "loaded");
+    EXPECT_EQ(text(Forms::get<frmPartner>(), QStringLiteral("txtSeen")), "loading");
+    EXPECT_EQ(Forms::get<frmLoader>(), a);
+}
+
+TEST_F(Registry, WindowWhoseLoadStepFailedIsCreatedAnewOnTheNextTouch)
+{
+    failLoad = true;
+    loaderLoads = partnerLoads = 0;
+    EXPECT_THROW(Forms::get<frmLoader>(), Failure);
+    // The failed window is not kept; what its load step wrote elsewhere before it failed stays.
+    EXPECT_EQ(Forms::existing<frmLoader>(), nullptr);
+    ASSERT_NE(Forms::existing<frmPartner>(), nullptr);
+    EXPECT_EQ(text(Forms::existing<frmPartner>(), QStringLiteral("txtSeen")), "loading");
+
+    // Touched through a guarded handler, the failure is one message.
+    EXPECT_FALSE(guarded(QStringLiteral("Performance Analysis"), [] { Forms::get<frmLoader>(); }));
+    ASSERT_EQ(platform->messages.size(), 1u);
+    EXPECT_EQ(platform->messages[0].text, "Performance Analysis stopped: the area is too large.");
+    EXPECT_EQ(Forms::existing<frmLoader>(), nullptr);
+    EXPECT_EQ(loaderLoads, 2);
+
+    failLoad = false;
+    frmLoader* a = Forms::get<frmLoader>();
+    EXPECT_EQ(loaderLoads, 3);
+    EXPECT_EQ(text(a, QStringLiteral("txtState")), "loaded");
+    EXPECT_EQ(Forms::get<frmLoader>(), a);
+    EXPECT_EQ(partnerLoads, 1);
+}
 
 TEST_F(Registry, CreatesOnFirstTouchAndLoadsOnce)
 {
