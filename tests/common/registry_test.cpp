@@ -9,8 +9,13 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
 
 using namespace bio;
 using namespace bio::test;
@@ -74,9 +79,77 @@ void frmLoader::load()
     setText(QStringLiteral("txtState"), QStringLiteral("loaded"));
 }
 
+// A window with a field that records its leave step, a button and a clickable label.
+QStringList steps;
+
+class frmFocus : public Form {
+public:
+    frmFocus() : Form(QStringLiteral("frmFocus"))
+    {
+        auto* a = new QLineEdit(QStringLiteral("1"), this);
+        a->setObjectName(QStringLiteral("txtA"));
+        a->setGeometry(10, 10, 80, 22);
+        auto* b = new QLineEdit(QStringLiteral("2"), this);
+        b->setObjectName(QStringLiteral("txtB"));
+        b->setGeometry(10, 40, 80, 22);
+        auto* go = new QPushButton(QStringLiteral("Go"), this);
+        go->setObjectName(QStringLiteral("cmdGo"));
+        go->setGeometry(10, 70, 80, 26);
+        auto* label = new ClickLabel(QString(), this);
+        label->setObjectName(QStringLiteral("lblExplain(0)"));
+        label->setGeometry(100, 10, 12, 12);
+        onLeave(a, QStringLiteral("Leaving A"), [] { steps << QStringLiteral("leave"); });
+        onClick(go, QStringLiteral("Go"), [] { steps << QStringLiteral("click"); });
+        onClick(label, QStringLiteral("Explain"), [] { steps << QStringLiteral("explain"); });
+        resize(200, 110);
+    }
+};
+
 } // namespace
 
 using Registry = WindowTest;
+
+TEST_F(Registry, LeaveStepFollowsTheRealFocusMoves)
+{
+    // The text is never changed: the step runs for an unchanged field too.
+    struct Case {
+        const char* move;
+        std::function<void(frmFocus*)> act;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"click a button", [](frmFocus* f) { QTest::mouseClick(f->control(QStringLiteral("cmdGo")), Qt::LeftButton); },
+         {"leave", "click"}},
+        {"tab to the next field", [](frmFocus* f) { QTest::keyClick(f->txt(QStringLiteral("txtA")), Qt::Key_Tab); },
+         {"leave"}},
+        {"click a label", [](frmFocus* f) { QTest::mouseClick(f->control(QStringLiteral("lblExplain(0)")), Qt::LeftButton); },
+         {"explain"}},
+        {"another window", [](frmFocus*) {
+             QWidget other;
+             other.resize(60, 60);
+             other.show();
+             other.activateWindow();
+             EXPECT_TRUE(QTest::qWaitForWindowActive(&other));
+         }, {}},
+        {"a popup menu", [](frmFocus*) {
+             QMenu menu;
+             menu.addAction(QStringLiteral("x"));
+             QTimer::singleShot(50, &menu, [&menu] { menu.close(); });
+             menu.exec(QPoint(20, 20));
+         }, {}},
+    };
+    frmFocus* f = Forms::get<frmFocus>();
+    f->show();
+    for (const Case& c : cases) {
+        f->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f)) << c.move;
+        f->txt(QStringLiteral("txtA"))->setFocus(Qt::OtherFocusReason);
+        ASSERT_TRUE(f->txt(QStringLiteral("txtA"))->hasFocus()) << c.move;
+        steps.clear();
+        c.act(f);
+        EXPECT_EQ(steps.join(QLatin1Char(',')), c.expected.join(QLatin1Char(','))) << c.move;
+    }
+}
 
 TEST_F(Registry, LoadStepThatTouchesAnotherWindowFindsItselfLoading)
 {
