@@ -71,7 +71,8 @@ inline QString indexed(const QString& name, int i)
 }
 
 // The window registry. A window is created on first touch and its load step runs before the
-// touching operation goes on. Hidden windows keep their state; a discarded one is created anew.
+// touching operation goes on. Hidden windows keep their state; a discarded one is created anew,
+// and so is one whose load step failed.
 class Forms {
 public:
     template <class T> static T* get()
@@ -80,7 +81,14 @@ public:
         if (slot) return static_cast<T*>(slot.data());
         T* f = new T();
         slot = f;
-        f->load();
+        try {
+            f->load();
+        } catch (...) {
+            // A window whose load step failed is not kept half-loaded: the touch that created
+            // it stops, and the next touch creates it anew and runs the load step again.
+            discard(f);
+            throw;
+        }
         return f;
     }
     // The window if it exists now, without creating it.

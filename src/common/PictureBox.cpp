@@ -4,6 +4,7 @@
 #include <QPaintEvent>
 #include <QResizeEvent>
 
+#include <cmath>
 #include <vector>
 
 namespace bio {
@@ -30,6 +31,14 @@ QPointF PictureBox::toPixel(double x, double y) const
     fit();
     if (width_ == 0 || height_ == 0) return {x, y};
     return {(x - left_) * image_.width() / width_, (y - top_) * image_.height() / height_};
+}
+
+QPoint PictureBox::pixelAt(double x, double y) const
+{
+    const QPointF p = toPixel(x, y);
+    // Floor, not truncation: a coordinate just left of or above the picture is outside it.
+    auto cell = [](double v) { return v >= -1e9 && v < 1e9 ? static_cast<int>(std::floor(v)) : -1; };
+    return {cell(p.x()), cell(p.y())};
 }
 
 void PictureBox::cls()
@@ -59,6 +68,7 @@ QPen PictureBox::pen(const QColor& c) const
 
 void PictureBox::line(double x1, double y1, double x2, double y2, const QColor& c)
 {
+    fit(); // before the painter: fitting replaces the image it would paint on
     QPainter g(&image_);
     g.setPen(pen(c));
     g.drawLine(toPixel(x1, y1), toPixel(x2, y2));
@@ -67,6 +77,7 @@ void PictureBox::line(double x1, double y1, double x2, double y2, const QColor& 
 
 void PictureBox::box(double x1, double y1, double x2, double y2, const QColor& c, bool filled)
 {
+    fit();
     QPainter g(&image_);
     QRectF r = QRectF(toPixel(x1, y1), toPixel(x2, y2)).normalized();
     if (filled) g.fillRect(r, colourOr(c));
@@ -78,8 +89,8 @@ void PictureBox::pset(double x, double y, const QColor& c)
 {
     QPointF p = toPixel(x, y);
     if (drawWidth_ <= 1) {
-        int ix = static_cast<int>(p.x()), iy = static_cast<int>(p.y());
-        if (image_.rect().contains(ix, iy)) image_.setPixelColor(ix, iy, colourOr(c));
+        const QPoint q = pixelAt(x, y);
+        if (image_.rect().contains(q)) image_.setPixelColor(q, colourOr(c));
     } else {
         QPainter g(&image_);
         g.setPen(Qt::NoPen);
@@ -91,6 +102,7 @@ void PictureBox::pset(double x, double y, const QColor& c)
 
 void PictureBox::printText(double x, double y, const QString& text, const QColor& c)
 {
+    fit();
     QPainter g(&image_);
     g.setPen(colourOr(c));
     g.setFont(font());
@@ -101,8 +113,8 @@ void PictureBox::printText(double x, double y, const QString& text, const QColor
 
 void PictureBox::floodFill(double x, double y, const QColor& border, bool surface)
 {
-    QPointF p = toPixel(x, y);
-    int sx = static_cast<int>(p.x()), sy = static_cast<int>(p.y());
+    const QPoint start = pixelAt(x, y);
+    const int sx = start.x(), sy = start.y();
     if (!image_.rect().contains(sx, sy)) return;
     const QRgb b = border.rgb() | 0xFF000000u, f = fill_.rgb() | 0xFF000000u;
     auto inside = [&](QRgb c) {
@@ -130,10 +142,9 @@ void PictureBox::floodFill(double x, double y, const QColor& border, bool surfac
 
 QColor PictureBox::point(double x, double y) const
 {
-    QPointF p = toPixel(x, y);
-    int ix = static_cast<int>(p.x()), iy = static_cast<int>(p.y());
-    if (!image_.rect().contains(ix, iy)) return {};
-    return image_.pixelColor(ix, iy);
+    const QPoint q = pixelAt(x, y);
+    if (!image_.rect().contains(q)) return {};
+    return image_.pixelColor(q);
 }
 
 void PictureBox::setImage(const QImage& img)

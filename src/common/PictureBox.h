@@ -67,6 +67,8 @@ protected:
 private:
     QColor colourOr(const QColor& c) const { return c.isValid() ? c : fore_; }
     QPen pen(const QColor& c) const;
+    // The pixel that holds a user coordinate (outside the image for far-off coordinates).
+    QPoint pixelAt(double x, double y) const;
     // The image follows the widget's size, also while hidden (no resize event comes then).
     void fit() const;
     mutable QImage image_;

@@ -18,6 +18,9 @@ TEST(ReadNumber, LeadingNumberRule)
         {"   ", 0},        {".", 0},           {"-", 0},          {"1.2.3", 1.2},
         {"1e3", 1000},     {"1E-2", 0.01},     {"2D2", 200},      {"1e", 1},
         {"1e+", 1},        {"\t3\n", 3},       {"4 e 1", 40},     {"0.15", 0.15},
+        // No hexadecimal or octal prefix: "&" is no part of a number.
+        {"&H10", 0},       {"&O17", 0},        {"1d2", 100},      {"  - 3", -3},
+        {"+-5", 0},        {"1e5.5", 100000},  {".e5", 0},        {"5.", 5},
     };
     for (const auto& c : cases) EXPECT_DOUBLE_EQ(readNumber(c.text), c.value) << '"' << c.text << '"';
 }

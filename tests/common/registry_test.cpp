@@ -9,8 +9,13 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
 
 using namespace bio;
 using namespace bio::test;
@@ -33,9 +38,155 @@ public:
     void load() override { ++loads; }
 };
 
+// Two windows whose load steps touch each other, as a calculator's load step writes the main
+// window's fields; frmLoader's load step fails while failLoad is set.
+bool failLoad = false;
+int loaderLoads = 0, partnerLoads = 0;
+
+class frmPartner;
+
+class frmLoader : public Form {
+public:
+    frmLoader() : Form(QStringLiteral("frmLoader"))
+    {
+        auto* e = new QLineEdit(QStringLiteral("start"), this);
+        e->setObjectName(QStringLiteral("txtState"));
+    }
+    void load() override;
+};
+
+class frmPartner : public Form {
+public:
+    frmPartner() : Form(QStringLiteral("frmPartner"))
+    {
+        auto* e = new QLineEdit(QStringLiteral("start"), this);
+        e->setObjectName(QStringLiteral("txtSeen"));
+    }
+    void load() override
+    {
+        ++partnerLoads;
+        // The loader is being loaded: this touch must find it, not create a second one.
+        setText(QStringLiteral("txtSeen"), Forms::get<frmLoader>()->text(QStringLiteral("txtState")));
+    }
+};
+
+void frmLoader::load()
+{
+    ++loaderLoads;
+    setText(QStringLiteral("txtState"), QStringLiteral("loading"));
+    Forms::get<frmPartner>();
+    if (failLoad) throw Failure("the area is too large");
+    setText(QStringLiteral("txtState"), QStringLiteral("loaded"));
+}
+
+// A window with a field that records its leave step, a button and a clickable label.
+QStringList steps;
+
+class frmFocus : public Form {
+public:
+    frmFocus() : Form(QStringLiteral("frmFocus"))
+    {
+        auto* a = new QLineEdit(QStringLiteral("1"), this);
+        a->setObjectName(QStringLiteral("txtA"));
+        a->setGeometry(10, 10, 80, 22);
+        auto* b = new QLineEdit(QStringLiteral("2"), this);
+        b->setObjectName(QStringLiteral("txtB"));
+        b->setGeometry(10, 40, 80, 22);
+        auto* go = new QPushButton(QStringLiteral("Go"), this);
+        go->setObjectName(QStringLiteral("cmdGo"));
+        go->setGeometry(10, 70, 80, 26);
+        auto* label = new ClickLabel(QString(), this);
+        label->setObjectName(QStringLiteral("lblExplain(0)"));
+        label->setGeometry(100, 10, 12, 12);
+        onLeave(a, QStringLiteral("Leaving A"), [] { steps << QStringLiteral("leave"); });
+        onClick(go, QStringLiteral("Go"), [] { steps << QStringLiteral("click"); });
+        onClick(label, QStringLiteral("Explain"), [] { steps << QStringLiteral("explain"); });
+        resize(200, 110);
+    }
+};
+
 } // namespace
 
 using Registry = WindowTest;
+
+TEST_F(Registry, LeaveStepFollowsTheRealFocusMoves)
+{
+    // The text is never changed: the step runs for an unchanged field too.
+    struct Case {
+        const char* move;
+        std::function<void(frmFocus*)> act;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"click a button", [](frmFocus* f) { QTest::mouseClick(f->control(QStringLiteral("cmdGo")), Qt::LeftButton); },
+         {"leave", "click"}},
+        {"tab to the next field", [](frmFocus* f) { QTest::keyClick(f->txt(QStringLiteral("txtA")), Qt::Key_Tab); },
+         {"leave"}},
+        {"click a label", [](frmFocus* f) { QTest::mouseClick(f->control(QStringLiteral("lblExplain(0)")), Qt::LeftButton); },
+         {"explain"}},
+        {"another window", [](frmFocus*) {
+             QWidget other;
+             other.resize(60, 60);
+             other.show();
+             other.activateWindow();
+             EXPECT_TRUE(QTest::qWaitForWindowActive(&other));
+         }, {}},
+        {"a popup menu", [](frmFocus*) {
+             QMenu menu;
+             menu.addAction(QStringLiteral("x"));
+             QTimer::singleShot(50, &menu, [&menu] { menu.close(); });
+             menu.exec(QPoint(20, 20));
+         }, {}},
+    };
+    frmFocus* f = Forms::get<frmFocus>();
+    f->show();
+    for (const Case& c : cases) {
+        f->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f)) << c.move;
+        f->txt(QStringLiteral("txtA"))->setFocus(Qt::OtherFocusReason);
+        ASSERT_TRUE(f->txt(QStringLiteral("txtA"))->hasFocus()) << c.move;
+        steps.clear();
+        c.act(f);
+        EXPECT_EQ(steps.join(QLatin1Char(',')), c.expected.join(QLatin1Char(','))) << c.move;
+    }
+}
+
+TEST_F(Registry, LoadStepThatTouchesAnotherWindowFindsItselfLoading)
+{
+    failLoad = false;
+    loaderLoads = partnerLoads = 0;
+    frmLoader* a = Forms::get<frmLoader>();
+    EXPECT_EQ(loaderLoads, 1);
+    EXPECT_EQ(partnerLoads, 1);
+    EXPECT_EQ(text(a, QStringLiteral("txtState")), "loaded");
+    EXPECT_EQ(text(Forms::get<frmPartner>(), QStringLiteral("txtSeen")), "loading");
+    EXPECT_EQ(Forms::get<frmLoader>(), a);
+}
+
+TEST_F(Registry, WindowWhoseLoadStepFailedIsCreatedAnewOnTheNextTouch)
+{
+    failLoad = true;
+    loaderLoads = partnerLoads = 0;
+    EXPECT_THROW(Forms::get<frmLoader>(), Failure);
+    // The failed window is not kept; what its load step wrote elsewhere before it failed stays.
+    EXPECT_EQ(Forms::existing<frmLoader>(), nullptr);
+    ASSERT_NE(Forms::existing<frmPartner>(), nullptr);
+    EXPECT_EQ(text(Forms::existing<frmPartner>(), QStringLiteral("txtSeen")), "loading");
+
+    // Touched through a guarded handler, the failure is one message.
+    EXPECT_FALSE(guarded(QStringLiteral("Performance Analysis"), [] { Forms::get<frmLoader>(); }));
+    ASSERT_EQ(platform->messages.size(), 1u);
+    EXPECT_EQ(platform->messages[0].text, "Performance Analysis stopped: the area is too large.");
+    EXPECT_EQ(Forms::existing<frmLoader>(), nullptr);
+    EXPECT_EQ(loaderLoads, 2);
+
+    failLoad = false;
+    frmLoader* a = Forms::get<frmLoader>();
+    EXPECT_EQ(loaderLoads, 3);
+    EXPECT_EQ(text(a, QStringLiteral("txtState")), "loaded");
+    EXPECT_EQ(Forms::get<frmLoader>(), a);
+    EXPECT_EQ(partnerLoads, 1);
+}
 
 TEST_F(Registry, CreatesOnFirstTouchAndLoadsOnce)
 {
