@@ -1,6 +1,6 @@
 #include "frmBioEfficacy.h"
 
-#include "CalcWidgets.h"
+#include "Controls.h"
 #include "FieldNumbers.h"
 #include "Guard.h"
 #include "PictureBox.h"
@@ -32,7 +32,7 @@ const QColor kDesignBlue(0, 0, 255);
 constexpr QSize kChartSize(446, 325);
 constexpr QRect kPlotArea(52, 30, 384, 250);
 
-const calc::Explanation kExplanations[] = {
+const ExplanationRow kExplanations[] = {
     {"Load Reduction",
      " Percentage nitrate load removed annually. Interface for specifying performance curve given the "
      "relationship between bioreactor loading density and reduction in annual nitrate load. "},
@@ -126,48 +126,44 @@ frmBioEfficacy::frmBioEfficacy() : Form(QStringLiteral("frmBioEfficacy"))
     setFixedSize(744, 388);
 
     // Inputs and results, left.
-    calc::label(this, indexed(QStringLiteral("lblInput"), 0), QStringLiteral("Contributing drainage area (acres)"),
-                QRect(14, 52, 150, 34));
-    calc::field(this, QStringLiteral("txtConArea"), QStringLiteral("20"), QRect(170, 57, 72, 24));
-    calc::label(this, indexed(QStringLiteral("lblInput"), 2), QStringLiteral("Desired Efficacy of Removal (%)"),
-                QRect(14, 98, 150, 34));
-    calc::field(this, QStringLiteral("txtEfficiency"), QStringLiteral("50"), QRect(170, 103, 72, 24));
-    calc::explainLabel(this, 2, QRect(248, 109, 12, 12));
-    calc::label(this, QStringLiteral("Label2"), QStringLiteral("Loading density      (acres/ 100 square feet)"),
-                QRect(14, 144, 150, 34));
-    auto* density = calc::field(this, QStringLiteral("txtLDensity"), QString(), QRect(170, 149, 72, 24));
-    calc::label(this, QStringLiteral("Label1"), QStringLiteral("Bioreactor Design Area (square feet)"),
-                QRect(14, 190, 150, 34));
-    auto* area = calc::field(this, QStringLiteral("txtArea"), QString(), QRect(170, 195, 72, 24));
+    caption(this, indexed(QStringLiteral("lblInput"), 0), QStringLiteral("Contributing drainage area (acres)"),
+            QRect(14, 52, 150, 34));
+    field(this, QStringLiteral("txtConArea"), QStringLiteral("20"), QRect(170, 57, 72, 24));
+    caption(this, indexed(QStringLiteral("lblInput"), 2), QStringLiteral("Desired Efficacy of Removal (%)"),
+            QRect(14, 98, 150, 34));
+    field(this, QStringLiteral("txtEfficiency"), QStringLiteral("50"), QRect(170, 103, 72, 24));
+    explainAt(this, 2, QRect(248, 109, kExplainSize, kExplainSize));
+    caption(this, QStringLiteral("Label2"), QStringLiteral("Loading density      (acres/ 100 square feet)"),
+            QRect(14, 144, 150, 34));
+    auto* density = field(this, QStringLiteral("txtLDensity"), QString(), QRect(170, 149, 72, 24));
+    caption(this, QStringLiteral("Label1"), QStringLiteral("Bioreactor Design Area (square feet)"),
+            QRect(14, 190, 150, 34));
+    auto* area = field(this, QStringLiteral("txtArea"), QString(), QRect(170, 195, 72, 24));
     for (auto* e : {density, area}) {
         e->setReadOnly(true);
         e->setAlignment(Qt::AlignCenter);
         e->setToolTip(QString::fromLatin1(kResultTip));
-        calc::setBackground(e, kResultGrey);
+        setFieldBackground(e, kResultGrey);
     }
 
     auto* calculateButton =
-        calc::button(this, QStringLiteral("cmdCalculate"), QStringLiteral("Calculate"), QRect(14, 250, 228, 34));
-    auto* clear = calc::button(this, QStringLiteral("cmdClear"), QStringLiteral("Reset"), QRect(14, 292, 228, 34));
-    auto* exit = calc::button(this, QStringLiteral("cmdExit"), QStringLiteral("Close Window"), QRect(14, 334, 228, 34));
+        button(this, QStringLiteral("cmdCalculate"), QStringLiteral("Calculate"), QRect(14, 250, 228, 34));
+    auto* clear = button(this, QStringLiteral("cmdClear"), QStringLiteral("Reset"), QRect(14, 292, 228, 34));
+    auto* exit = button(this, QStringLiteral("cmdExit"), QStringLiteral("Close Window"), QRect(14, 334, 228, 34));
 
     // The chart, right: a free heading, the background picture and the plot over its plotting area.
-    auto* location = calc::field(this, QStringLiteral("txtLocation"), QStringLiteral("Enter Location Here"),
-                                 QRect(284, 12, kChartSize.width(), 28));
+    auto* location = field(this, QStringLiteral("txtLocation"), QStringLiteral("Enter Location Here"),
+                           QRect(284, 12, kChartSize.width(), 28));
     location->setAlignment(Qt::AlignCenter);
     QFont headingFont = location->font();
     headingFont.setPointSizeF(12);
     headingFont.setBold(true);
     location->setFont(headingFont);
 
-    Picture1 = new PictureBox(this);
-    Picture1->setObjectName(QStringLiteral("Picture1"));
-    Picture1->setGeometry(QRect(QPoint(284, 48), kChartSize));
+    Picture1 = place<PictureBox>(this, QStringLiteral("Picture1"), QRect(QPoint(284, 48), kChartSize));
     Picture1->setImage(chartBackground());
 
-    picPlot = new PictureBox(Picture1);
-    picPlot->setObjectName(QStringLiteral("picPlot"));
-    picPlot->setGeometry(kPlotArea);
+    picPlot = place<PictureBox>(Picture1, QStringLiteral("picPlot"), kPlotArea);
 
     // The formula line over the plot: Lr = alpha /Ld with beta raised as the exponent.
     QFont formulaFont = font();
@@ -175,15 +171,13 @@ frmBioEfficacy::frmBioEfficacy() : Form(QStringLiteral("frmBioEfficacy"))
     QFont exponentFont = font();
     exponentFont.setPointSizeF(9.75);
     auto formulaPart = [&](const QString& name, const QString& start, const QRect& at, bool editable) {
-        auto* e = calc::field(picPlot, name, start, at);
+        auto* e = field(picPlot, name, start, at);
         e->setFont(formulaFont);
         if (!editable) {
             e->setReadOnly(true);
             e->setFrame(false);
         } else {
-            QPalette p = e->palette();
-            p.setColor(QPalette::Text, kCoefficientBlue);
-            e->setPalette(p);
+            setColour(e, QPalette::Text, kCoefficientBlue);
             e->setAlignment(Qt::AlignCenter);
         }
         return e;
@@ -194,13 +188,13 @@ frmBioEfficacy::frmBioEfficacy() : Form(QStringLiteral("frmBioEfficacy"))
     formulaPart(QStringLiteral("Text2"), QStringLiteral("/Ld"), QRect(293, 16, 36, 30), false);
     formulaPart(QStringLiteral("txtBeta"), QStringLiteral("0.435"), QRect(328, 6, 48, 22), true)
         ->setFont(exponentFont);
-    calc::explainLabel(picPlot, 0, QRect(254, 50, 12, 12));
-    calc::explainLabel(picPlot, 1, QRect(346, 32, 12, 12));
+    explainAt(picPlot, 0, QRect(254, 50, kExplainSize, kExplainSize));
+    explainAt(picPlot, 1, QRect(346, 32, kExplainSize, kExplainSize));
 
     onClick(calculateButton, QStringLiteral("Calculate"), [this] { calculate(); });
     onClick(clear, QStringLiteral("Reset"), [this] { reset(); });
     onClick(exit, QStringLiteral("Close Window"), [this] { closeWindow(); });
-    calc::wireExplanations(this, kExplanations, 3);
+    wireExplanations(this, kExplanations);
 }
 
 void frmBioEfficacy::load()
@@ -225,9 +219,9 @@ void frmBioEfficacy::calculate()
         const float density = efficacy::loadingDensity(CurveAlpha, CurveBeta, removal);
         const float area = areaForLoadingDensity(acres, density);
 
-                calc::setBackground(txt(QStringLiteral("txtLDensity")), calc::windowBackground());
+        setFieldBackground(txt(QStringLiteral("txtLDensity")), systemWindowBackground());
         setText(QStringLiteral("txtLDensity"), rounded(density, 2, true));
-        calc::setBackground(txt(QStringLiteral("txtArea")), calc::windowBackground());
+        setFieldBackground(txt(QStringLiteral("txtArea")), systemWindowBackground());
         setText(QStringLiteral("txtArea"), rounded(area, 1, true));
 
         auto* main = Forms::get<frmBioreactor>();
@@ -276,7 +270,7 @@ void frmBioEfficacy::reset()
     setText(QStringLiteral("txtEfficiency"), QStringLiteral("60"));
     for (const char* name : {"txtArea", "txtLDensity"}) {
         setText(QString::fromLatin1(name), QString());
-        calc::setBackground(txt(QString::fromLatin1(name)), calc::buttonFace());
+        setFieldBackground(txt(QString::fromLatin1(name)), systemButtonFace());
     }
 }
 

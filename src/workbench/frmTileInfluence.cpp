@@ -1,6 +1,6 @@
 #include "frmTileInfluence.h"
 
-#include "CalcWidgets.h"
+#include "Controls.h"
 #include "Guard.h"
 #include "Platform.h"
 #include "PictureBox.h"
@@ -42,7 +42,7 @@ const Input kInputs[] = {
     {"txtAngle", "Tile intersection angle (degrees)", "55", -1},
 };
 
-const calc::Explanation kExplanations[] = {
+const ExplanationRow kExplanations[] = {
     {"Cumulative Tile Length", " The sum of the lengths of all laterals and mains in the tile-drained system"},
     {"Spacing",
      "Drain spacing for common soils of Brevalon: on the Aldmoor, Brenlow, Carrick, Dunsel and Elwick "
@@ -181,65 +181,54 @@ frmTileInfluence::frmTileInfluence() : Form(QStringLiteral("frmTileInfluence"))
     setFixedSize(826, 326);
 
     // The layout calculator: options, inputs and result left, sketch and buttons right.
-    auto* options = new QGroupBox(this);
-    options->setObjectName(QStringLiteral("Frame2"));
-    options->setGeometry(12, 6, 316, 96);
+    auto* options = frame(this, QStringLiteral("Frame2"), QString(), QRect(12, 6, 316, 96));
     const struct { const char* name; const char* caption; } kOptions[] = {
         {"optPlastic", "Unknown Intersection Angles"},
         {"optClayCon", "Known Intersection Angle"},
         {"optPerpendicular", "Laterals Perpendicular to Main"},
     };
-    for (int i = 0; i < 3; ++i) {
-        auto* o = new QRadioButton(QString::fromLatin1(kOptions[i].caption), options);
-        o->setObjectName(QString::fromLatin1(kOptions[i].name));
-        o->setGeometry(12, 10 + 27 * i, 290, 24);
-    }
+    for (int i = 0; i < 3; ++i)
+        option(options, QString::fromLatin1(kOptions[i].name), QString::fromLatin1(kOptions[i].caption),
+               QRect(12, 10 + 27 * i, 290, 24));
     control<QRadioButton>(QStringLiteral("optPerpendicular"))->setChecked(true);
 
-    auto* inputs = new QGroupBox(this);
-    inputs->setObjectName(QStringLiteral("Frame1"));
-    inputs->setGeometry(12, 108, 316, 166);
+    auto* inputs = frame(this, QStringLiteral("Frame1"), QString(), QRect(12, 108, 316, 166));
     for (int i = 0; i < 5; ++i) {
         const Input& in = kInputs[i];
         const int y = 10 + 30 * i;
-        calc::label(inputs, indexed(QStringLiteral("lblInput"), i), QString::fromLatin1(in.caption),
-                    QRect(10, y, 214, 24));
-        calc::field(inputs, QString::fromLatin1(in.field), QString::fromLatin1(in.start), QRect(226, y, 64, 24))
+        caption(inputs, indexed(QStringLiteral("lblInput"), i), QString::fromLatin1(in.caption),
+                QRect(10, y, 214, 24));
+        field(inputs, QString::fromLatin1(in.field), QString::fromLatin1(in.start), QRect(226, y, 64, 24))
             ->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        if (in.explain >= 0) calc::explainLabel(inputs, in.explain, QRect(294, y + 6, 12, 12));
+        if (in.explain >= 0) explainAt(inputs, in.explain, QRect(294, y + 6, kExplainSize, kExplainSize));
     }
     txt(QStringLiteral("txtEnds"))
         ->setToolTip(QStringLiteral("Tile ends enclosed by border tiles should also be excluded."));
     enableAngle(false);
 
-    calc::label(this, QStringLiteral("Label1"), QStringLiteral("Area of Influence (acres)"), QRect(22, 286, 200, 24));
-    auto* result = calc::field(this, QStringLiteral("txtArea"), QString(), QRect(238, 286, 64, 24));
+    caption(this, QStringLiteral("Label1"), QStringLiteral("Area of Influence (acres)"), QRect(22, 286, 200, 24));
+    auto* result = field(this, QStringLiteral("txtArea"), QString(), QRect(238, 286, 64, 24));
     result->setReadOnly(true);
     result->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    calc::setBackground(result, calc::buttonFace());
+    setFieldBackground(result, systemButtonFace());
 
-    auto* sketch = new PictureBox(this);
-    sketch->setObjectName(QStringLiteral("Picture1"));
-    sketch->setGeometry(QRect(QPoint(342, 12), kSketchSize));
-    sketch->setImage(formulaSketch());
+    place<PictureBox>(this, QStringLiteral("Picture1"), QRect(QPoint(342, 12), kSketchSize))->setImage(formulaSketch());
 
     auto* calculateButton =
-        calc::button(this, QStringLiteral("cmdCalculate"), QStringLiteral("Update"), QRect(342, 280, 151, 34));
-    auto* clear = calc::button(this, QStringLiteral("cmdClear"), QStringLiteral("Reset"), QRect(502, 280, 151, 34));
-    auto* exit = calc::button(this, QStringLiteral("cmdExit"), QStringLiteral("Close Window"), QRect(662, 280, 151, 34));
+        button(this, QStringLiteral("cmdCalculate"), QStringLiteral("Update"), QRect(342, 280, 151, 34));
+    auto* clear = button(this, QStringLiteral("cmdClear"), QStringLiteral("Reset"), QRect(502, 280, 151, 34));
+    auto* exit = button(this, QStringLiteral("cmdExit"), QStringLiteral("Close Window"), QRect(662, 280, 151, 34));
 
     // The chooser, in front of everything.
-    auto* chooser = new QFrame(this);
-    chooser->setObjectName(QStringLiteral("Frame3"));
-    chooser->setGeometry(rect());
+    auto* chooser = place<QFrame>(this, QStringLiteral("Frame3"), rect());
     chooser->setAutoFillBackground(true);
     QFont big = font();
     big.setPointSizeF(13);
     big.setBold(true);
-    auto* web = calc::button(chooser, QStringLiteral("Command1"),
-                             QStringLiteral("Estimate Area from Tile Size and Slope"), QRect(163, 62, 500, 90));
-    auto* layout = calc::button(chooser, QStringLiteral("Command2"),
-                                QStringLiteral("Estimate Area from Tile System Layout"), QRect(163, 174, 500, 90));
+    auto* web = button(chooser, QStringLiteral("Command1"), QStringLiteral("Estimate Area from Tile Size and Slope"),
+                       QRect(163, 62, 500, 90));
+    auto* layout = button(chooser, QStringLiteral("Command2"), QStringLiteral("Estimate Area from Tile System Layout"),
+                          QRect(163, 174, 500, 90));
     for (auto* b : {web, layout}) b->setFont(big);
 
     onClick(calculateButton, QStringLiteral("Update"), [this] { calculate(); });
@@ -254,7 +243,7 @@ frmTileInfluence::frmTileInfluence() : Form(QStringLiteral("frmTileInfluence"))
             [this] { enableAngle(false); });
     onClick(control(QStringLiteral("optPlastic")), QStringLiteral("Unknown Intersection Angles"),
             [this] { enableAngle(false); });
-    calc::wireExplanations(this, kExplanations, 3);
+    wireExplanations(this, kExplanations);
 }
 
 void frmTileInfluence::load()
@@ -290,7 +279,7 @@ void frmTileInfluence::calculate()
             layout.crossing = tilearea::Crossing::KnownAngle;
         const double acres = tilearea::areaAcres(layout);
 
-        calc::setBackground(txt(QStringLiteral("txtArea")), calc::windowBackground());
+        setFieldBackground(txt(QStringLiteral("txtArea")), systemWindowBackground());
         setText(QStringLiteral("txtArea"), rounded(acres, 2));
         Forms::get<frmBioreactor>()->setText(QStringLiteral("txtConArea"), text(QStringLiteral("txtArea")));
     } catch (const std::exception&) {
@@ -302,7 +291,7 @@ void frmTileInfluence::reset()
 {
     for (const Input& in : kInputs) setText(QString::fromLatin1(in.field), QString::fromLatin1(in.start));
     setText(QStringLiteral("txtArea"), QString());
-    calc::setBackground(txt(QStringLiteral("txtArea")), calc::buttonFace());
+    setFieldBackground(txt(QStringLiteral("txtArea")), systemButtonFace());
 }
 
 void frmTileInfluence::openWebTool()
