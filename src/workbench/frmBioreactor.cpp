@@ -1,6 +1,7 @@
 #include "frmBioreactor.h"
 
 #include "ClickLabel.h"
+#include "Controls.h"
 #include "FieldNumbers.h"
 #include "Guard.h"
 #include "PictureBox.h"
@@ -34,9 +35,8 @@ namespace bio {
 
 namespace {
 
-const QColor kButtonFace(192, 192, 255);
-const QColor kExplainColour(128, 128, 255);
-constexpr int kExplainSize = 10;
+// The main window's explanation squares are smaller and nearer their controls than elsewhere.
+constexpr ExplainStyle kExplain{10, 3};
 constexpr int kFieldHeight = 20;
 
 const QString kDeviceDescription = QStringLiteral(
@@ -53,16 +53,11 @@ const QString kAcknowledgement = QStringLiteral(
 
 constexpr int kTextLimit = 2000; // characters the device description field holds
 
-// A push button in the graphical style: the pale blue face, its caption wrapped over as many
-// lines as the button's height allows (the captions are long, the columns narrow).
-class FaceButton : public QPushButton {
+// A push button whose caption wraps over as many lines as the button's height allows (the
+// captions are long, the columns narrow).
+class WrapButton : public QPushButton {
 public:
-    FaceButton(const QString& caption, QWidget* parent) : QPushButton(caption, parent)
-    {
-        QPalette p = palette();
-        p.setColor(QPalette::Button, kButtonFace);
-        setPalette(p);
-    }
+    using QPushButton::QPushButton;
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -80,72 +75,20 @@ protected:
     }
 };
 
+QPushButton* wrapButton(QWidget* parent, const QString& name, const QString& text, QRect r)
+{
+    return button<WrapButton>(parent, name, text, r);
+}
+
 // Captions stand on top of their fields, or beside them on the left or right.
 constexpr Qt::Alignment kAbove = Qt::AlignLeft | Qt::AlignBottom;
 constexpr Qt::Alignment kLeftOf = Qt::AlignLeft | Qt::AlignVCenter;
 constexpr Qt::Alignment kRightAligned = Qt::AlignRight | Qt::AlignVCenter;
 
-// A control of type W made with its own arguments, named and placed in its parent.
-template <class W, class... Args> W* place(QWidget* parent, const QString& name, QRect r, Args&&... args)
-{
-    auto* w = new W(std::forward<Args>(args)..., parent);
-    w->setObjectName(name);
-    w->setGeometry(r);
-    return w;
-}
-
-template <class L> L* wrapped(L* label, Qt::Alignment align)
-{
-    label->setWordWrap(true);
-    label->setAlignment(align);
-    return label;
-}
-
-QLabel* caption(QWidget* parent, const QString& name, const QString& text, QRect r,
-                Qt::Alignment align = kAbove)
-{
-    return wrapped(place<QLabel>(parent, name, r, text), align);
-}
-
-ClickLabel* clickLabel(QWidget* parent, const QString& name, const QString& text, QRect r)
-{
-    return wrapped(place<ClickLabel>(parent, name, r, text), kAbove);
-}
-
-QLineEdit* field(QWidget* parent, const QString& name, const QString& start, QRect r)
-{
-    auto* e = place<QLineEdit>(parent, name, r, start);
-    e->setCursorPosition(0);
-    return e;
-}
-
-QPushButton* button(QWidget* parent, const QString& name, const QString& text, QRect r)
-{
-    return place<FaceButton>(parent, name, r, text);
-}
-
-QGroupBox* frame(QWidget* parent, const QString& name, const QString& title, QRect r)
-{
-    return place<QGroupBox>(parent, name, r, title);
-}
-
-// The explanation label of index i, a small light-blue square just right of what it explains.
-ClickLabel* explainBeside(QWidget* target, int index)
-{
-    auto* l = new ClickLabel(QString(), target->parentWidget());
-    l->setObjectName(indexed(QStringLiteral("lblExplain"), index));
-    l->setBackground(kExplainColour);
-    l->setGeometry(target->x() + target->width() + 3,
-                   target->y() + (target->height() - kExplainSize) / 2, kExplainSize, kExplainSize);
-    return l;
-}
-
 // A picture box holding one of the workbench drawings, drawn at the box's size.
 PictureBox* picture(QWidget* parent, const QString& name, const QString& svg, QRect r)
 {
-    auto* p = new PictureBox(parent);
-    p->setObjectName(name);
-    p->setGeometry(r);
+    auto* p = place<PictureBox>(parent, name, r);
     QImage img(r.size(), QImage::Format_RGB32);
     img.fill(Qt::white);
     QSvgRenderer renderer(svg);
@@ -189,65 +132,67 @@ void frmBioreactor::buildInputs()
     // Left column: contributing area, design flow rate and its exceedance probability; below it
     // the upstream stop-log height. Captions stand on top of their fields.
     auto* f3 = frame(this, QStringLiteral("Frame3"), QString(), {2, 2, 152, 184});
-    auto* area = button(f3, QStringLiteral("cmdDrainageArea"),
+    auto* area = wrapButton(f3, QStringLiteral("cmdDrainageArea"),
                         QStringLiteral("Contributing Drainage System (acres)"), {4, 10, 142, 34});
     area->setToolTip(QStringLiteral("Used to estimate contributing area for irregular systems for "
                                     "for patterned systems with unknown areas."));
-    explainBeside(field(f3, QStringLiteral("txtConArea"), QStringLiteral("20"), {4, 48, 70, kFieldHeight}), 0);
-    auto* dc = clickLabel(f3, QStringLiteral("lblDrainageCoefficient"),
-                          QStringLiteral("Design Flow Rate (in/day)"), {4, 72, 144, 28});
+    explainBeside(field(f3, QStringLiteral("txtConArea"), QStringLiteral("20"), {4, 48, 70, kFieldHeight}), 0, kExplain);
+    auto* dc = caption<ClickLabel>(f3, QStringLiteral("lblDrainageCoefficient"),
+                                   QStringLiteral("Design Flow Rate (in/day)"), {4, 72, 144, 28}, kAbove);
     dc->setToolTip(QStringLiteral("Click to estimate monthly peak flows."));
-    explainBeside(field(f3, QStringLiteral("txtDC"), QStringLiteral("0.075"), {4, 102, 70, kFieldHeight}), 1);
-    auto* poe = clickLabel(f3, QStringLiteral("lblExceedanceProbability"),
-                           QStringLiteral("Exceedance Probability for Design Flow (%)"), {4, 126, 144, 28});
+    explainBeside(field(f3, QStringLiteral("txtDC"), QStringLiteral("0.075"), {4, 102, 70, kFieldHeight}), 1, kExplain);
+    auto* poe = caption<ClickLabel>(f3, QStringLiteral("lblExceedanceProbability"),
+                                    QStringLiteral("Exceedance Probability for Design Flow (%)"), {4, 126, 144, 28},
+                                    kAbove);
     poe->setToolTip(QStringLiteral("Click to estimate monthly peak flows."));
-    explainBeside(field(f3, QStringLiteral("txtPOE"), QStringLiteral("10"), {4, 156, 70, kFieldHeight}), 2);
+    explainBeside(field(f3, QStringLiteral("txtPOE"), QStringLiteral("10"), {4, 156, 70, kFieldHeight}), 2, kExplain);
 
     auto* f1 = frame(this, QStringLiteral("Frame1"), QString(), {2, 190, 152, 94});
     caption(f1, QStringLiteral("Label1"),
-            QStringLiteral("Height of Upstream Stoplogs During Critical Period (inches)"), {4, 4, 144, 56});
-    explainBeside(field(f1, QStringLiteral("txtUpDepth"), QStringLiteral("24"), {4, 64, 70, kFieldHeight}), 4);
+            QStringLiteral("Height of Upstream Stoplogs During Critical Period (inches)"), {4, 4, 144, 56}, kAbove);
+    explainBeside(field(f1, QStringLiteral("txtUpDepth"), QStringLiteral("24"), {4, 64, 70, kFieldHeight}), 4, kExplain);
 
     // Right column: surface area, width, length, thickness; below it the downstream stop logs.
     auto* f4 = frame(this, QStringLiteral("Frame4"), QString(), {674, 2, 132, 196});
-    auto* bio = button(f4, QStringLiteral("cmdBioreactorArea"),
+    auto* bio = wrapButton(f4, QStringLiteral("cmdBioreactorArea"),
                        QStringLiteral("Bioreactor Surface Area (square feet)"), {4, 10, 124, 34});
     bio->setToolTip(QStringLiteral("Sizes system based on performance curve"));
-    explainBeside(field(f4, QStringLiteral("txtBioArea"), QStringLiteral("453"), {4, 48, 70, kFieldHeight}), 3);
-    caption(f4, QStringLiteral("Label4"), QStringLiteral("Width (feet)"), {4, 72, 124, 16});
-    explainBeside(field(f4, QStringLiteral("txtWidth"), QStringLiteral("10"), {4, 88, 70, kFieldHeight}), 6);
-    caption(f4, QStringLiteral("Label3"), QStringLiteral("Length (feet)"), {4, 112, 124, 16});
-    explainBeside(field(f4, QStringLiteral("txtLength"), QStringLiteral("45.3"), {4, 128, 70, kFieldHeight}), 7);
-    caption(f4, QStringLiteral("Label14"), QStringLiteral("Thickness (inches)"), {4, 152, 124, 16});
+    explainBeside(field(f4, QStringLiteral("txtBioArea"), QStringLiteral("453"), {4, 48, 70, kFieldHeight}), 3, kExplain);
+    caption(f4, QStringLiteral("Label4"), QStringLiteral("Width (feet)"), {4, 72, 124, 16}, kAbove);
+    explainBeside(field(f4, QStringLiteral("txtWidth"), QStringLiteral("10"), {4, 88, 70, kFieldHeight}), 6, kExplain);
+    caption(f4, QStringLiteral("Label3"), QStringLiteral("Length (feet)"), {4, 112, 124, 16}, kAbove);
+    explainBeside(field(f4, QStringLiteral("txtLength"), QStringLiteral("45.3"), {4, 128, 70, kFieldHeight}), 7, kExplain);
+    caption(f4, QStringLiteral("Label14"), QStringLiteral("Thickness (inches)"), {4, 152, 124, 16}, kAbove);
     auto* thick = field(f4, QStringLiteral("txtThickness"), QStringLiteral("48"), {4, 168, 70, kFieldHeight});
     thick->setToolTip(QStringLiteral("Height of woodchip layer"));
-    explainBeside(thick, 8);
+    explainBeside(thick, 8, kExplain);
 
     auto* f2 = frame(this, QStringLiteral("Frame2"), QString(), {674, 200, 132, 84});
     caption(f2, QStringLiteral("Label2"),
-            QStringLiteral("Height of Downstream Stoplogs During Critical Period  (inches)"), {4, 2, 126, 54});
-    explainBeside(field(f2, QStringLiteral("txtDownDepth"), QStringLiteral("7"), {4, 58, 70, kFieldHeight}), 5);
+            QStringLiteral("Height of Downstream Stoplogs During Critical Period  (inches)"), {4, 2, 126, 54}, kAbove);
+    explainBeside(field(f2, QStringLiteral("txtDownDepth"), QStringLiteral("7"), {4, 58, 70, kFieldHeight}), 5, kExplain);
 }
 
 void frmBioreactor::buildResults()
 {
     auto* f6 = frame(this, QStringLiteral("Frame6"), QStringLiteral("Design Parameters"), {2, 290, 264, 116});
     caption(f6, QStringLiteral("Label10"), QStringLiteral("Volumetric Design Flow Rate (cfs)"), {8, 22, 166, 30}, kLeftOf);
-    explainBeside(field(f6, QStringLiteral("txtDesignFlow"), QStringLiteral("0.063"), {176, 27, 66, kFieldHeight}), 21);
+    explainBeside(field(f6, QStringLiteral("txtDesignFlow"), QStringLiteral("0.063"), {176, 27, 66, kFieldHeight}), 21,
+                  kExplain);
     caption(f6, QStringLiteral("Label9"), QStringLiteral("Anticipated Annual Load Removal (%) "), {8, 66, 166, 30}, kLeftOf);
     auto* removal = field(f6, QStringLiteral("txtRemoval"), QStringLiteral("50"), {176, 71, 66, kFieldHeight});
-    explainBeside(removal, 22);
+    explainBeside(removal, 22, kExplain);
     // The cost screen's removal lies exactly over the anticipated removal.
     auto* removal2 = field(f6, QStringLiteral("txtRemoval2"), QStringLiteral("50"), removal->geometry());
     removal2->hide();
 
     auto* f7 = frame(this, QStringLiteral("Frame7"), QString(), {270, 290, 400, 116});
     caption(f7, QStringLiteral("Label11"), QStringLiteral("Actual Flow Capacity (cfs)"), {20, 14, 236, 20}, kRightAligned);
-    explainBeside(field(f7, QStringLiteral("txtFlowCapacity"), QString(), {262, 14, 70, kFieldHeight}), 18);
+    explainBeside(field(f7, QStringLiteral("txtFlowCapacity"), QString(), {262, 14, 70, kFieldHeight}), 18, kExplain);
     caption(f7, QStringLiteral("Label13"), QStringLiteral("Actual Flow/Design Flow (%)"), {20, 48, 236, 20}, kRightAligned);
-    explainBeside(field(f7, QStringLiteral("txtFlowRatio"), QString(), {262, 48, 70, kFieldHeight}), 19);
+    explainBeside(field(f7, QStringLiteral("txtFlowRatio"), QString(), {262, 48, 70, kFieldHeight}), 19, kExplain);
     caption(f7, QStringLiteral("Label12"), QStringLiteral("Hydraulic Residence Time (hours)"), {20, 82, 236, 20}, kRightAligned);
-    explainBeside(field(f7, QStringLiteral("txtHRT"), QString(), {262, 82, 70, kFieldHeight}), 20);
+    explainBeside(field(f7, QStringLiteral("txtHRT"), QString(), {262, 82, 70, kFieldHeight}), 20, kExplain);
 }
 
 void frmBioreactor::buildButtons()
@@ -263,30 +208,26 @@ void frmBioreactor::buildButtons()
     };
     int y = 288;
     for (const Entry& e : column) {
-        auto* b = button(this, QString::fromLatin1(e.name), QString::fromLatin1(e.caption), {676, y, 114, 28});
+        auto* b = wrapButton(this, QString::fromLatin1(e.name), QString::fromLatin1(e.caption), {676, y, 114, 28});
         if (e.tip) b->setToolTip(QString::fromLatin1(e.tip));
-        if (e.explain >= 0) explainBeside(b, e.explain);
+        if (e.explain >= 0) explainBeside(b, e.explain, kExplain);
         y += 30;
     }
 
-    auto* save = button(this, QStringLiteral("cmdSaveSession"), QStringLiteral("Save Session"), {2, 411, 128, 26});
+    auto* save = wrapButton(this, QStringLiteral("cmdSaveSession"), QStringLiteral("Save Session"), {2, 411, 128, 26});
     save->setToolTip(QStringLiteral("Save values on main interface."));
-    auto* restore = button(this, QStringLiteral("cmdRestoreSession"), QStringLiteral("Restore Session"),
+    auto* restore = wrapButton(this, QStringLiteral("cmdRestoreSession"), QStringLiteral("Restore Session"),
                            {136, 411, 128, 26});
     restore->setToolTip(QStringLiteral("Restores saved values on main interface"));
-    button(this, QStringLiteral("Command1"), QStringLiteral("Acknowledgements"), {270, 411, 128, 26});
+    wrapButton(this, QStringLiteral("Command1"), QStringLiteral("Acknowledgements"), {270, 411, 128, 26});
 }
 
 void frmBioreactor::buildScreens()
 {
-    screens_ = new QWidget(this);
-    screens_->setObjectName(QStringLiteral("screenArea"));
-    screens_->setGeometry(158, 6, 512, 279);
+    screens_ = place<QWidget>(this, QStringLiteral("screenArea"), {158, 6, 512, 279});
     for (int i = 0; i < 5; ++i) {
-        auto* s = new QFrame(screens_);
-        s->setObjectName(indexed(QStringLiteral("fraDisplay"), i));
+        auto* s = place<QFrame>(screens_, indexed(QStringLiteral("fraDisplay"), i), {0, 0, 512, 279});
         s->setFrameStyle(QFrame::Box | QFrame::Plain);
-        s->setGeometry(0, 0, 512, 279);
         s->setAutoFillBackground(true); // a screen behind never shows through
     }
     auto screen = [this](int i) { return control(indexed(QStringLiteral("fraDisplay"), i)); };
@@ -307,14 +248,12 @@ void frmBioreactor::buildMainScreen(QWidget* s)
     field(f5, QStringLiteral("TxtConductivity"), QStringLiteral("0.15"), {118, 10, 56, kFieldHeight});
     caption(f5, QStringLiteral("Label6"), QStringLiteral("Woodchip porosity"), {6, 38, 110, 20}, kLeftOf);
     field(f5, QStringLiteral("txtPorosity"), QStringLiteral("0.7"), {118, 38, 56, kFieldHeight});
-    button(f5, QStringLiteral("cmdEstimating"), QStringLiteral("Woodchip Properties"), {6, 64, 168, 24});
+    wrapButton(f5, QStringLiteral("cmdEstimating"), QStringLiteral("Woodchip Properties"), {6, 64, 168, 24});
 }
 
 void frmBioreactor::buildCostScreen(QWidget* s)
 {
-    auto* cost = new QFrame(s);
-    cost->setObjectName(QStringLiteral("fraCost"));
-    cost->setGeometry(1, 1, 510, 277);
+    auto* cost = place<QFrame>(s, QStringLiteral("fraCost"), {1, 1, 510, 277});
 
     struct Row { const char* label; const char* text; const char* field; const char* start; int explain; };
     // Each frame: captions on the left (up to three lines), fields on the right.
@@ -324,7 +263,7 @@ void frmBioreactor::buildCostScreen(QWidget* s)
             caption(f, QString::fromLatin1(r.label), QString::fromLatin1(r.text), {6, y, 92, 40}, kLeftOf);
             auto* e = field(f, QString::fromLatin1(r.field), QString::fromLatin1(r.start),
                             {100, y + 10, 46, kFieldHeight});
-            if (r.explain >= 0) explainBeside(e, r.explain);
+            if (r.explain >= 0) explainBeside(e, r.explain, kExplain);
             y += 42;
         }
     };
@@ -349,16 +288,15 @@ void frmBioreactor::buildCostScreen(QWidget* s)
             kLeftOf);
     field(cost, QStringLiteral("txtNRemovalCost"), QString(), {353, 200, 70, kFieldHeight});
 
-    auto* pc = new QCheckBox(QStringLiteral("Use Perf. Curve"), cost);
-    pc->setObjectName(QStringLiteral("chkPC"));
-    pc->setGeometry(8, 240, 112, kFieldHeight);
+    place<QCheckBox>(cost, QStringLiteral("chkPC"), {8, 240, 112, kFieldHeight}, QStringLiteral("Use Perf. Curve"));
 
-    explainBeside(button(cost, QStringLiteral("cmdCostUpdate"), QStringLiteral("Update Cost"), {122, 236, 106, 28}), 16);
-    auto* optimize = button(cost, QStringLiteral("cmdOptimizeArea"), QStringLiteral("Optimize Transport =>>"),
+    explainBeside(wrapButton(cost, QStringLiteral("cmdCostUpdate"), QStringLiteral("Update Cost"), {122, 236, 106, 28}), 16,
+                  kExplain);
+    auto* optimize = wrapButton(cost, QStringLiteral("cmdOptimizeArea"), QStringLiteral("Optimize Transport =>>"),
                             {248, 236, 146, 28});
     optimize->setEnabled(false);
-    explainBeside(optimize, 17);
-    button(cost, QStringLiteral("cmdExitCostScreen"), QStringLiteral("Close Cost Form"), {412, 236, 94, 28});
+    explainBeside(optimize, 17, kExplain);
+    wrapButton(cost, QStringLiteral("cmdExitCostScreen"), QStringLiteral("Close Cost Form"), {412, 236, 94, 28});
 }
 
 void frmBioreactor::buildWoodchipScreen(QWidget* s)
@@ -370,12 +308,8 @@ void frmBioreactor::buildWoodchipScreen(QWidget* s)
     big.setBold(true);
     title->setFont(big);
 
-    auto* text = new QPlainTextEdit(s);
-    text->setObjectName(QStringLiteral("Text1"));
-    text->setGeometry(6, 30, 226, 150);
-    QPalette p = text->palette();
-    p.setColor(QPalette::Base, QApplication::palette().color(QPalette::Button));
-    text->setPalette(p);
+    auto* text = place<QPlainTextEdit>(s, QStringLiteral("Text1"), {6, 30, 226, 150});
+    setColour(text, QPalette::Base, systemButtonFace());
     text->setPlainText(kDeviceDescription);
     connect(text, &QPlainTextEdit::textChanged, text, [text] {
         // The field holds at most its limit; what is typed or pasted beyond it is dropped.
@@ -391,10 +325,11 @@ void frmBioreactor::buildWoodchipScreen(QWidget* s)
         l->setAlignment(Qt::AlignCenter);
         l->setFrameStyle(QFrame::Panel | QFrame::Raised);
     };
-    buttonLike(clickLabel(s, QStringLiteral("Label31"), QStringLiteral("Toggle the display of woodchip properties"),
-                          {6, 184, 226, 30}));
-    buttonLike(clickLabel(s, QStringLiteral("Label30"), QStringLiteral("Visit website for details"), {6, 218, 226, 24}));
-    button(s, QStringLiteral("cmdCloseWoodChipsForm"), QStringLiteral("Close Window"), {6, 248, 120, 26});
+    buttonLike(caption<ClickLabel>(s, QStringLiteral("Label31"),
+                                   QStringLiteral("Toggle the display of woodchip properties"), {6, 184, 226, 30}));
+    buttonLike(caption<ClickLabel>(s, QStringLiteral("Label30"), QStringLiteral("Visit website for details"),
+                                   {6, 218, 226, 24}));
+    wrapButton(s, QStringLiteral("cmdCloseWoodChipsForm"), QStringLiteral("Close Window"), {6, 248, 120, 26});
 
     picture(s, indexed(QStringLiteral("picChip"), 0), QStringLiteral(":/workbench/woodchip-device.svg"),
             {238, 32, 269, 237});
@@ -422,7 +357,7 @@ void frmBioreactor::buildAcknowledgementsScreen(QWidget* s)
 
     picture(s, QStringLiteral("picLogos"), QStringLiteral(":/workbench/acknowledgement-logos.svg"),
             {56, 142, 400, 90});
-    button(s, QStringLiteral("Command2"), QStringLiteral("Close Window"), {196, 244, 120, 26});
+    wrapButton(s, QStringLiteral("Command2"), QStringLiteral("Close Window"), {196, 244, 120, 26});
 }
 
 void frmBioreactor::wire()
