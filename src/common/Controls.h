@@ -42,12 +42,14 @@ template <class W, class... Args> W* place(QWidget* parent, const QString& name,
 // One colour of a control's palette.
 void setColour(QWidget* w, QPalette::ColorRole role, const QColor& c);
 
+constexpr Qt::Alignment kLeftMiddle = Qt::AlignLeft | Qt::AlignVCenter;
+
 // A caption, wrapped over as many lines as its height allows unless told otherwise. L is QLabel
 // or a label type made from (text, parent), such as ClickLabel.
 enum class Wrap { None, Words };
 template <class L = QLabel>
 L* caption(QWidget* parent, const QString& name, const QString& text, const QRect& r,
-           Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter, Wrap wrap = Wrap::Words)
+           Qt::Alignment align = kLeftMiddle, Wrap wrap = Wrap::Words)
 {
     auto* l = place<L>(parent, name, r, text);
     l->setWordWrap(wrap == Wrap::Words);

@@ -1,6 +1,6 @@
 #include "frmExceedanceProbability.h"
 
-#include "ClickLabel.h"
+#include "Controls.h"
 #include "FlowCharts.h"
 #include "PictureBox.h"
 #include "failure.h"
@@ -23,8 +23,8 @@ namespace bio {
 
 namespace {
 
-const QColor kExplainColour(128, 128, 255);
-constexpr int kExplainSize = 13;
+// This window's explanation squares are a little larger than elsewhere.
+constexpr ExplainStyle kExplain{13, 4};
 constexpr int kRowHeight = 24;
 
 const QString kPieceDesignEvent = QStringLiteral(
@@ -62,65 +62,18 @@ const Explanation kExplanations[] = {
 const char* const kMonthNames[] = {"January", "February", "March",     "April",   "May",      "June",
                                    "July",    "August",   "September", "October", "November", "December"};
 
-// A control of type W with its text, named and placed.
-template <class W> W* make(QWidget* parent, const QString& name, const QString& text, QRect r)
-{
-    auto* w = new W(text, parent);
-    w->setObjectName(name);
-    w->setGeometry(r);
-    return w;
-}
-
-QLabel* label(QWidget* parent, const QString& name, const QString& text, QRect r,
-              Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter)
-{
-    auto* l = make<QLabel>(parent, name, text, r);
-    l->setAlignment(align);
-    return l;
-}
-
-QLineEdit* field(QWidget* parent, const QString& name, const QString& start, QRect r)
-{
-    return make<QLineEdit>(parent, name, start, r);
-}
-
 // The statistics boxes: grey, centred and read-only.
 QLineEdit* statisticsBox(QWidget* parent, const QString& name, QRect r)
 {
-    auto* e = field(parent, name, QString(), r);
-    e->setReadOnly(true);
+    auto* e = makeReadOnly(field(parent, name, QString(), r, Cursor::AtEnd), QColor(212, 212, 212));
     e->setAlignment(Qt::AlignCenter);
-    e->setFocusPolicy(Qt::NoFocus);
-    QPalette pal = e->palette();
-    pal.setColor(QPalette::Base, QColor(212, 212, 212));
-    e->setPalette(pal);
     return e;
 }
 
-QPushButton* button(QWidget* parent, const QString& name, const QString& text, QRect r)
+// The window's buttons keep the system's face.
+QPushButton* plainButton(QWidget* parent, const QString& name, const QString& text, QRect r)
 {
-    return make<QPushButton>(parent, name, text, r);
-}
-
-QRadioButton* option(QWidget* parent, const QString& name, const QString& text, QRect r)
-{
-    return make<QRadioButton>(parent, name, text, r);
-}
-
-ClickLabel* explanationLabel(QWidget* parent, int index, QPoint at)
-{
-    auto* l = new ClickLabel(QString(), parent);
-    l->setObjectName(indexed(QStringLiteral("lblExplain"), index));
-    l->setBackground(kExplainColour);
-    l->setGeometry(at.x(), at.y(), kExplainSize, kExplainSize);
-    return l;
-}
-
-// The explanation label just right of a control, centred on its height.
-ClickLabel* explainBeside(QWidget* target, int index)
-{
-    return explanationLabel(target->parentWidget(), index,
-                            {target->x() + target->width() + 4, target->y() + (target->height() - kExplainSize) / 2});
+    return place<QPushButton>(parent, name, r, text);
 }
 
 QString currentFolderFile(const char* name) { return QDir::current().filePath(QString::fromLatin1(name)); }
@@ -138,16 +91,14 @@ void frmExceedanceProbability::build()
     setFixedSize(930, 478);
 
     // Left column: the file buttons, the statistics frame with the mode frame, Update and Close.
-    explainBeside(button(this, QStringLiteral("cmdGetPlotFile"), QStringLiteral("Create New Daily Flow File"),
-                         {12, 12, 230, 30}),
-                  0);
-    explainBeside(button(this, QStringLiteral("picSF"), QStringLiteral("Read Existing Daily Flow File"),
-                         {12, 48, 230, 30}),
-                  1);
+    explainBeside(plainButton(this, QStringLiteral("cmdGetPlotFile"), QStringLiteral("Create New Daily Flow File"),
+                              {12, 12, 230, 30}),
+                  0, kExplain);
+    explainBeside(plainButton(this, QStringLiteral("picSF"), QStringLiteral("Read Existing Daily Flow File"),
+                              {12, 48, 230, 30}),
+                  1, kExplain);
 
-    auto* file = new QGroupBox(QString(), this);
-    file->setObjectName(QStringLiteral("fraFile1"));
-    file->setGeometry(12, 88, 396, 332);
+    auto* file = frame(this, QStringLiteral("fraFile1"), QString(), {12, 88, 396, 332});
     struct Statistic { const char* label; const char* labelText; const char* box; } stats[] = {
         {"Label6", "Number of Days", "txtNoOfPoints"},
         {"Label2", "Number of Flow Days", "txtFlowDays"},
@@ -157,29 +108,28 @@ void frmExceedanceProbability::build()
     };
     int y = 26;
     for (const Statistic& s : stats) {
-        label(file, QString::fromLatin1(s.label), QString::fromLatin1(s.labelText), {14, y, 190, kRowHeight});
+        caption(file, QString::fromLatin1(s.label), QString::fromLatin1(s.labelText), {14, y, 190, kRowHeight},
+                kLeftMiddle, Wrap::None);
         statisticsBox(file, QString::fromLatin1(s.box), {210, y, 120, kRowHeight});
         y += 30;
     }
-    explanationLabel(file, 2, {338, 26 + (kRowHeight - kExplainSize) / 2});
+    explainAt(file, 2, {338, 26 + (kRowHeight - kExplain.size) / 2, kExplain.size, kExplain.size});
 
-    auto* mode = new QGroupBox(QString(), file);
-    mode->setObjectName(QStringLiteral("Frame1"));
-    mode->setGeometry(10, 186, 346, 132);
+    auto* mode = frame(file, QStringLiteral("Frame1"), QString(), {10, 186, 346, 132});
     // Each set of options has its own group: Qt's sibling exclusivity also looks into child frames.
     auto* modes = new QButtonGroup(this);
     modes->addButton(option(mode, QStringLiteral("OptValue"), QStringLiteral("Calculate Value Given P.O.E."),
                             {10, 22, 210, kRowHeight}));
     modes->buttons().first()->setChecked(true);
-    field(mode, QStringLiteral("txtPOE"), QStringLiteral("10"), {226, 22, 60, kRowHeight});
+    field(mode, QStringLiteral("txtPOE"), QStringLiteral("10"), {226, 22, 60, kRowHeight}, Cursor::AtEnd);
     modes->addButton(option(mode, QStringLiteral("optPOE"), QStringLiteral("Calculate P.O.E. Given Value"),
                             {10, 86, 210, kRowHeight}));
-    field(mode, QStringLiteral("txtProb"), QString(), {226, 86, 60, kRowHeight});
-    button(mode, QStringLiteral("cmdReCalc"), QStringLiteral("<<--"), {292, 52, 46, 28})->hide();
-    explainBeside(mode, 3);
+    field(mode, QStringLiteral("txtProb"), QString(), {226, 86, 60, kRowHeight}, Cursor::AtEnd);
+    plainButton(mode, QStringLiteral("cmdReCalc"), QStringLiteral("<<--"), {292, 52, 46, 28})->hide();
+    explainBeside(mode, 3, kExplain);
 
-    button(this, QStringLiteral("cmdCalculate"), QStringLiteral("Update"), {12, 432, 140, 32});
-    button(this, QStringLiteral("cmdExit"), QStringLiteral("Close Window"), {162, 432, 140, 32});
+    plainButton(this, QStringLiteral("cmdCalculate"), QStringLiteral("Update"), {12, 432, 140, 32});
+    plainButton(this, QStringLiteral("cmdExit"), QStringLiteral("Close Window"), {162, 432, 140, 32});
 
     // Right column: the view choice, the title and the three views on top of each other.
     auto* views = new QButtonGroup(this);
@@ -189,8 +139,8 @@ void frmExceedanceProbability::build()
     views->buttons().last()->setChecked(true);
     views->addButton(option(this, QStringLiteral("optMonthlyPlot"), QStringLiteral("Monthly Design Flow Plot"),
                             {738, 14, 180, kRowHeight}));
-    auto* title = label(this, QStringLiteral("lblEDFTitle"), QStringLiteral("Monthly Design Flows (in/day)"),
-                        {426, 46, 492, 28}, Qt::AlignCenter);
+    auto* title = caption(this, QStringLiteral("lblEDFTitle"), QStringLiteral("Monthly Design Flows (in/day)"),
+                          {426, 46, 492, 28}, Qt::AlignCenter, Wrap::None);
     QFont bold = title->font();
     bold.setBold(true);
     bold.setPointSizeF(bold.pointSizeF() * 1.15);
@@ -198,35 +148,30 @@ void frmExceedanceProbability::build()
 
     const QRect viewRect(426, 80, 492, 340);
     auto frameAt = [&](int i) {
-        auto* f = new QFrame(this);
-        f->setObjectName(indexed(QStringLiteral("fraDisplayResults"), i));
+        auto* f = place<QFrame>(this, indexed(QStringLiteral("fraDisplayResults"), i), viewRect);
         f->setFrameShape(QFrame::StyledPanel);
-        f->setGeometry(viewRect);
         f->setAutoFillBackground(true);
         return f;
     };
     auto* edf = frameAt(0);
-    auto* plot1 = new PictureBox(edf);
-    plot1->setObjectName(QStringLiteral("picPlot1"));
-    plot1->setGeometry(9, (viewRect.height() - px(4095)) / 2, px(7095), px(4095));
+    auto* plot1 = place<PictureBox>(edf, QStringLiteral("picPlot1"),
+                                    {9, (viewRect.height() - px(4095)) / 2, px(7095), px(4095)});
     makeFlowChart(plot1, QStringLiteral("chtPOE"))->setGeometry(0, 0, plot1->width(), plot1->height());
 
     auto* table = frameAt(1);
-    auto* monthly = new QFrame(table);
-    monthly->setObjectName(QStringLiteral("fraMonthly"));
-    monthly->setGeometry(20, 30, 452, 270);
+    auto* monthly = place<QFrame>(table, QStringLiteral("fraMonthly"), {20, 30, 452, 270});
     for (int m = 0; m < 12; ++m) {
         int col = m / 6, row = m % 6;
         int x = 20 + col * 230, top = 10 + row * 42;
-        label(monthly, indexed(QStringLiteral("lblMonth"), m), QString::fromLatin1(kMonthNames[m]),
-              {x, top, 90, kRowHeight}, Qt::AlignRight | Qt::AlignVCenter);
-        field(monthly, indexed(QStringLiteral("txtMonthlyDesignFlow"), m), QString(), {x + 100, top, 90, kRowHeight});
+        caption(monthly, indexed(QStringLiteral("lblMonth"), m), QString::fromLatin1(kMonthNames[m]),
+                {x, top, 90, kRowHeight}, Qt::AlignRight | Qt::AlignVCenter, Wrap::None);
+        field(monthly, indexed(QStringLiteral("txtMonthlyDesignFlow"), m), QString(), {x + 100, top, 90, kRowHeight},
+              Cursor::AtEnd);
     }
 
     auto* plotFrame = frameAt(2);
-    auto* plot = new PictureBox(plotFrame);
-    plot->setObjectName(QStringLiteral("picPlot"));
-    plot->setGeometry(13, (viewRect.height() - px(3855)) / 2, px(6975), px(3855));
+    auto* plot = place<PictureBox>(plotFrame, QStringLiteral("picPlot"),
+                                   {13, (viewRect.height() - px(3855)) / 2, px(6975), px(3855)});
     makeFlowChart(plot, QStringLiteral("chtMonthlyFlow"))->setGeometry(0, 0, plot->width(), plot->height());
 
     // Handlers.
@@ -240,11 +185,8 @@ void frmExceedanceProbability::build()
     onClick(control(QStringLiteral("optMonthly")), QStringLiteral("Monthly Design Flow Data"), [this] { showView(1); });
     onClick(control(QStringLiteral("optMonthlyPlot")), QStringLiteral("Monthly Design Flow Plot"),
             [this] { showView(2); });
-    for (int i = 0; i < 4; ++i) {
-        const Explanation& e = kExplanations[i];
-        onClick(control(indexed(QStringLiteral("lblExplain"), i)), QStringLiteral("Explanation"),
-                [e] { showExplanation(e.title, e.text); });
-    }
+    wireExplanations(this, static_cast<int>(std::size(kExplanations)),
+                     [](int i) { showExplanation(kExplanations[i].title, kExplanations[i].text); });
 }
 
 void frmExceedanceProbability::load()
