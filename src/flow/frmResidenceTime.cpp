@@ -1,6 +1,7 @@
 #include "frmResidenceTime.h"
 
 #include "ClickLabel.h"
+#include "Controls.h"
 #include "Guard.h"
 #include "PictureBox.h"
 #include "Platform.h"
@@ -33,9 +34,9 @@ namespace {
 
 using perf::kMonthStart;
 
-const QColor kButtonFace(192, 192, 255);
-const QColor kExplainColour(128, 128, 255);
 const QColor kReadOnlyBack(236, 236, 236);
+constexpr int kRowHeight = 24;
+constexpr int kButtonHeight = 26;
 
 const char* const kMonthNames[12] = {"January", "February", "March",     "April",   "May",      "June",
                                      "July",    "August",   "September", "October", "November", "December"};
@@ -49,11 +50,7 @@ const Row kScheduleDesign[6] = {
 };
 
 // The explanation table of the window's labels.
-struct Explanation {
-    const char* title;
-    const char* text;
-};
-const Explanation kExplanations[11] = {
+const ExplanationRow kExplanations[11] = {
     {"Specification of Suitable Stop Log Levels in the Upstream and Downstream Bioreactor Structures for Different Periods of the Year",
      "Bioreactors can be operated so as to not restrict drainage from the contributing area by adjusting the level of the stop logs in the upstream (diversion) structure throughout the year.  Raising the diversion height raises the outlet level of the drainage system in the contributing area, thereby reducing the drainage intensity of the system. The objective is to set the diversion height to be as close to the soil surface as practicable, and thus increase the bioreactor treatment volume, taking the drainage requirements of the contributing area into account. After harvest, there is no need for intensive drainage, and the diversion stop logs can be set close to the surface. However, the diversion height should be lowered two weeks before planting when there is a need for rapid removal of water from the contributing area. In general, the diversion height can be set at the control elecation specified in the Conservation Practice Standard for Drainage Water Management (TAVR - 554)."
      "\r\n\n"
@@ -83,46 +80,25 @@ QString q(const std::string& s) { return QString::fromStdString(s); }
 
 frmBioreactor* mainWindow() { return Forms::get<frmBioreactor>(); }
 
-QLineEdit* addEdit(QWidget* parent, const QString& name, const QString& text, int x, int y, int w,
-                   bool readOnly = false)
+// The window's fields leave the cursor after their start text, where Qt puts it; a read-only one
+// is grey and takes no focus.
+QLineEdit* addEdit(QWidget* parent, const QString& name, const QString& text, QRect r, bool readOnly = false)
 {
-    auto* e = new QLineEdit(text, parent);
-    e->setObjectName(name);
-    e->setGeometry(x, y, w, 24);
-    if (readOnly) {
-        e->setReadOnly(true);
-        e->setFocusPolicy(Qt::NoFocus);
-        QPalette p = e->palette();
-        p.setColor(QPalette::Base, kReadOnlyBack);
-        e->setPalette(p);
-    }
+    auto* e = field(parent, name, text, r, Cursor::AtEnd);
+    if (readOnly) makeReadOnly(e, kReadOnlyBack);
     return e;
 }
 
-QLabel* addLabel(QWidget* parent, const QString& text, int x, int y, int w, int h = 24,
-                 Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter)
+// The window's captions are unnamed and stand on one line unless told to wrap.
+QLabel* addLabel(QWidget* parent, const QString& text, QRect r, Qt::Alignment align = kLeftMiddle,
+                 Wrap wrap = Wrap::None)
 {
-    auto* l = new QLabel(text, parent);
-    l->setGeometry(x, y, w, h);
-    l->setAlignment(align);
-    return l;
-}
-
-QPushButton* addButton(QWidget* parent, const QString& name, const QString& text, int x, int y, int w,
-                       int h = 26)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setGeometry(x, y, w, h);
-    QPalette p = b->palette();
-    p.setColor(QPalette::Button, kButtonFace);
-    b->setPalette(p);
-    return b;
+    return caption(parent, QString(), text, r, align, wrap);
 }
 
 QPushButton* addLetterButton(QWidget* parent, const QString& name, const QString& letter, int x, int y)
 {
-    QPushButton* b = addButton(parent, name, letter, x, y, 56, 56);
+    QPushButton* b = button(parent, name, letter, {x, y, 56, 56});
     QFont f = b->font();
     f.setPointSize(22);
     f.setBold(true);
@@ -130,20 +106,9 @@ QPushButton* addLetterButton(QWidget* parent, const QString& name, const QString
     return b;
 }
 
-ClickLabel* addExplain(QWidget* parent, int i, int x, int y)
+QGroupBox* addFrame(QWidget* parent, const QString& name, const QString& title, QRect r)
 {
-    auto* l = new ClickLabel(QString(), parent);
-    l->setObjectName(indexed(QStringLiteral("lblExplain"), i));
-    l->setGeometry(x, y, 12, 12);
-    l->setBackground(kExplainColour);
-    return l;
-}
-
-QGroupBox* addFrame(QWidget* parent, const QString& name, const QString& caption, int x, int y, int w, int h)
-{
-    auto* f = new QGroupBox(caption, parent);
-    f->setObjectName(name);
-    f->setGeometry(x, y, w, h);
+    auto* f = frame(parent, name, title, r);
     f->setAutoFillBackground(true); // a frame in front hides the one behind it
     return f;
 }
@@ -164,15 +129,13 @@ frmResidenceTime::frmResidenceTime() : Form(QStringLiteral("frmResidenceTime"))
 
 void frmResidenceTime::buildSchedule()
 {
-    fraFile1_ = addFrame(this, QStringLiteral("fraFile1"), QStringLiteral("Stoplog Settings"), 8, 6, 492, 230);
+    fraFile1_ = addFrame(this, QStringLiteral("fraFile1"), QStringLiteral("Stoplog Settings"), {8, 6, 492, 230});
     const char* heads[6] = {"Month", "Day", "Up Stream", "Down Stream", "Flowrate  (cfs) ", "Residence Time (hr) "};
     const int xs[6] = {10, 66, 122, 200, 278, 378};
     const int ws[6] = {52, 52, 74, 74, 96, 96};
-    for (int c = 0; c < 6; ++c) {
-        QLabel* h = addLabel(fraFile1_, QString::fromLatin1(heads[c]), xs[c], 20, ws[c], 32, Qt::AlignCenter);
-        h->setWordWrap(true);
-    }
-    addExplain(fraFile1_, 0, 478, 30);
+    for (int c = 0; c < 6; ++c)
+        addLabel(fraFile1_, QString::fromLatin1(heads[c]), {xs[c], 20, ws[c], 32}, Qt::AlignCenter, Wrap::Words);
+    explainAt(fraFile1_, 0, {478, 30, kExplainSize, kExplainSize});
     const char* names[6] = {"txtMonth", "txtDay", "txtUp", "txtDown", "txtFlowRate", "txtResidenceTime"};
     for (int k = 0; k < 6; ++k) {
         const Row& r = kScheduleDesign[k];
@@ -180,7 +143,7 @@ void frmResidenceTime::buildSchedule()
         for (int c = 0; c < 6; ++c) {
             const bool readOnly = c >= 4 || (k == 0 && c < 2); // the schedule always begins on 1 January
             QLineEdit* e = addEdit(fraFile1_, indexed(QString::fromLatin1(names[c]), k), QString::fromLatin1(texts[c]),
-                                   xs[c], 56 + k * 28, ws[c], readOnly);
+                                   {xs[c], 56 + k * 28, ws[c], kRowHeight}, readOnly);
             e->setAlignment(Qt::AlignCenter);
         }
     }
@@ -190,59 +153,59 @@ void frmResidenceTime::buildOptimiseFrames()
 {
     // Manual frame.
     QGroupBox* m = addFrame(this, indexed(QStringLiteral("fraOptimize"), 0), QStringLiteral("Manual Optimization"),
-                            8, 242, 492, 180);
+                            {8, 242, 492, 180});
     fraOptimize_[0] = m;
-    addLabel(m, QStringLiteral("Width (feet)"), 10, 26, 200);
-    addButton(m, QStringLiteral("cmdWidthDown"), QStringLiteral("<<="), 214, 25, 44);
-    addEdit(m, QStringLiteral("txtWidth"), QString(), 262, 26, 80);
-    addButton(m, QStringLiteral("cmdWidthUp"), QStringLiteral("=>>"), 346, 25, 44);
-    addLabel(m, QStringLiteral("Area (sq. ft.)"), 10, 62, 200);
-    addButton(m, QStringLiteral("cmdAreaDown"), QStringLiteral("<<="), 214, 61, 44);
-    addEdit(m, QStringLiteral("txtBioArea"), QStringLiteral("0"), 262, 62, 80);
-    addButton(m, QStringLiteral("cmdAreaUp"), QStringLiteral("=>>"), 346, 61, 44);
-    addLabel(m, QStringLiteral("Critical Residence Time (hours)"), 10, 98, 200);
-    addEdit(m, QStringLiteral("txtHRTCritical"), QStringLiteral("3.6"), 262, 98, 80);
-    addButton(m, QStringLiteral("cmdTemp"), QStringLiteral("<<="), 346, 97, 44);
-    addLabel(m, QStringLiteral("Design Flow Rate (cfs)"), 10, 134, 200);
-    addEdit(m, QStringLiteral("txtDesignFlowrate"), QString(), 262, 134, 80, true);
-    addButton(m, QStringLiteral("cmdMonthly"), QStringLiteral("<<="), 346, 133, 44);
+    addLabel(m, QStringLiteral("Width (feet)"), {10, 26, 200, kRowHeight});
+    button(m, QStringLiteral("cmdWidthDown"), QStringLiteral("<<="), {214, 25, 44, kButtonHeight});
+    addEdit(m, QStringLiteral("txtWidth"), QString(), {262, 26, 80, kRowHeight});
+    button(m, QStringLiteral("cmdWidthUp"), QStringLiteral("=>>"), {346, 25, 44, kButtonHeight});
+    addLabel(m, QStringLiteral("Area (sq. ft.)"), {10, 62, 200, kRowHeight});
+    button(m, QStringLiteral("cmdAreaDown"), QStringLiteral("<<="), {214, 61, 44, kButtonHeight});
+    addEdit(m, QStringLiteral("txtBioArea"), QStringLiteral("0"), {262, 62, 80, kRowHeight});
+    button(m, QStringLiteral("cmdAreaUp"), QStringLiteral("=>>"), {346, 61, 44, kButtonHeight});
+    addLabel(m, QStringLiteral("Critical Residence Time (hours)"), {10, 98, 200, kRowHeight});
+    addEdit(m, QStringLiteral("txtHRTCritical"), QStringLiteral("3.6"), {262, 98, 80, kRowHeight});
+    button(m, QStringLiteral("cmdTemp"), QStringLiteral("<<="), {346, 97, 44, kButtonHeight});
+    addLabel(m, QStringLiteral("Design Flow Rate (cfs)"), {10, 134, 200, kRowHeight});
+    addEdit(m, QStringLiteral("txtDesignFlowrate"), QString(), {262, 134, 80, kRowHeight}, true);
+    button(m, QStringLiteral("cmdMonthly"), QStringLiteral("<<="), {346, 133, 44, kButtonHeight});
     addLetterButton(m, indexed(QStringLiteral("cmdOptimize"), 0), QStringLiteral("A"), 410, 56);
-    addExplain(m, 1, 472, 60);
+    explainAt(m, 1, {472, 60, kExplainSize, kExplainSize});
 
     // Automatic frame, on the same place.
-    QGroupBox* a = addFrame(this, indexed(QStringLiteral("fraOptimize"), 1),
-                            QStringLiteral("Automatic Optimization"), 8, 242, 492, 180);
+    QGroupBox* a = addFrame(this, indexed(QStringLiteral("fraOptimize"), 1), QStringLiteral("Automatic Optimization"),
+                            {8, 242, 492, 180});
     fraOptimize_[1] = a;
-    addLabel(a, QStringLiteral("Max. Flow (%)"), 10, 26, 150);
-    addEdit(a, QStringLiteral("txtPercentMaxFlow"), QStringLiteral("100"), 164, 26, 80);
-    addExplain(a, 3, 250, 32);
-    addLabel(a, QStringLiteral("Max. HRT (%)"), 10, 62, 150);
-    addEdit(a, QStringLiteral("txtPercentMaxHRT"), QStringLiteral("100"), 164, 62, 80);
-    addExplain(a, 4, 250, 68);
-    addLabel(a, QStringLiteral("Convergence (ft)"), 10, 98, 150);
-    addEdit(a, QStringLiteral("txtConvergenceCriterion"), QStringLiteral("1.0"), 164, 98, 80);
-    addExplain(a, 5, 250, 104);
-    addLabel(a, QStringLiteral("Bio Area (sq.ft.)"), 10, 134, 150);
-    addEdit(a, QStringLiteral("txtOptArea"), QString(), 164, 134, 80, true);
-    addButton(a, indexed(QStringLiteral("cmdOptimize"), 1), QStringLiteral("Optimize"), 284, 64, 100, 40);
+    addLabel(a, QStringLiteral("Max. Flow (%)"), {10, 26, 150, kRowHeight});
+    addEdit(a, QStringLiteral("txtPercentMaxFlow"), QStringLiteral("100"), {164, 26, 80, kRowHeight});
+    explainAt(a, 3, {250, 32, kExplainSize, kExplainSize});
+    addLabel(a, QStringLiteral("Max. HRT (%)"), {10, 62, 150, kRowHeight});
+    addEdit(a, QStringLiteral("txtPercentMaxHRT"), QStringLiteral("100"), {164, 62, 80, kRowHeight});
+    explainAt(a, 4, {250, 68, kExplainSize, kExplainSize});
+    addLabel(a, QStringLiteral("Convergence (ft)"), {10, 98, 150, kRowHeight});
+    addEdit(a, QStringLiteral("txtConvergenceCriterion"), QStringLiteral("1.0"), {164, 98, 80, kRowHeight});
+    explainAt(a, 5, {250, 104, kExplainSize, kExplainSize});
+    addLabel(a, QStringLiteral("Bio Area (sq.ft.)"), {10, 134, 150, kRowHeight});
+    addEdit(a, QStringLiteral("txtOptArea"), QString(), {164, 134, 80, kRowHeight}, true);
+    button(a, indexed(QStringLiteral("cmdOptimize"), 1), QStringLiteral("Optimize"), {284, 64, 100, 40});
     addLetterButton(a, QStringLiteral("cmdStopOptimize"), QStringLiteral("M"), 410, 56);
-    addExplain(a, 2, 472, 60);
+    explainAt(a, 2, {472, 60, kExplainSize, kExplainSize});
 }
 
 void frmResidenceTime::buildBottomRow()
 {
-    addLabel(this, QStringLiteral("Load Reduction (%)"), 12, 432, 130);
-    addEdit(this, QStringLiteral("txtRemoval"), QString(), 146, 432, 80, true);
-    addExplain(this, 6, 230, 438);
-    addLabel(this, QStringLiteral("Cost ($/lb of N) "), 262, 432, 130);
-    addEdit(this, QStringLiteral("txtNRemovalCost"), QString(), 396, 432, 80, true);
-    addExplain(this, 7, 480, 438);
-    addLabel(this, QStringLiteral("Length (feet)"), 12, 466, 130);
-    addEdit(this, QStringLiteral("txtLength"), QStringLiteral("0"), 146, 466, 80, true);
-    addLabel(this, QStringLiteral("Width (feet)"), 262, 466, 130);
-    addEdit(this, QStringLiteral("txtWidth2"), QStringLiteral("0"), 396, 466, 80, true);
-    addButton(this, QStringLiteral("cmdCalculate"), QStringLiteral("Update"), 12, 516, 150, 40);
-    addButton(this, QStringLiteral("cmdExit"), QStringLiteral("Close Window"), 350, 516, 150, 40);
+    addLabel(this, QStringLiteral("Load Reduction (%)"), {12, 432, 130, kRowHeight});
+    addEdit(this, QStringLiteral("txtRemoval"), QString(), {146, 432, 80, kRowHeight}, true);
+    explainAt(this, 6, {230, 438, kExplainSize, kExplainSize});
+    addLabel(this, QStringLiteral("Cost ($/lb of N) "), {262, 432, 130, kRowHeight});
+    addEdit(this, QStringLiteral("txtNRemovalCost"), QString(), {396, 432, 80, kRowHeight}, true);
+    explainAt(this, 7, {480, 438, kExplainSize, kExplainSize});
+    addLabel(this, QStringLiteral("Length (feet)"), {12, 466, 130, kRowHeight});
+    addEdit(this, QStringLiteral("txtLength"), QStringLiteral("0"), {146, 466, 80, kRowHeight}, true);
+    addLabel(this, QStringLiteral("Width (feet)"), {262, 466, 130, kRowHeight});
+    addEdit(this, QStringLiteral("txtWidth2"), QStringLiteral("0"), {396, 466, 80, kRowHeight}, true);
+    button(this, QStringLiteral("cmdCalculate"), QStringLiteral("Update"), {12, 516, 150, 40});
+    button(this, QStringLiteral("cmdExit"), QStringLiteral("Close Window"), {350, 516, 150, 40});
 }
 
 void frmResidenceTime::buildPanels()
@@ -250,27 +213,21 @@ void frmResidenceTime::buildPanels()
     const int px0 = 512, py0 = 6, pw = 480, ph = 556;
 
     // Plots panel.
-    picHolder_ = new QWidget(this);
-    picHolder_->setObjectName(QStringLiteral("picHolder"));
-    picHolder_->setGeometry(px0, py0, pw, ph);
+    picHolder_ = place<QWidget>(this, QStringLiteral("picHolder"), {px0, py0, pw, ph});
     auto plotBlock = [&](int top, const QString& title, const QString& titleName, int explain, const QString& picName) {
-        QLabel* t = addLabel(picHolder_, title, 0, top, pw, 20, Qt::AlignCenter);
-        t->setObjectName(titleName);
+        QLabel* t = caption(picHolder_, titleName, title, {0, top, pw, 20}, Qt::AlignCenter, Wrap::None);
         QFont f = t->font();
         f.setBold(true);
         t->setFont(f);
-        addExplain(picHolder_, explain, pw / 2 + 70, top + 4);
-        auto* border = new QFrame(picHolder_);
+        explainAt(picHolder_, explain, {pw / 2 + 70, top + 4, kExplainSize, kExplainSize});
+        auto* border = place<QFrame>(picHolder_, QString(), {0, top + 22, pw, 202});
         border->setFrameShape(QFrame::Box);
-        border->setGeometry(0, top + 22, pw, 202);
-        auto* pic = new PictureBox(border);
-        pic->setObjectName(picName);
-        pic->setGeometry(1, 1, pw - 2, 200);
+        auto* pic = place<PictureBox>(border, picName, {1, 1, pw - 2, 200});
         const char* initials = "JFMAMJJASOND";
         for (int m = 0; m < 12; ++m) {
             const double mid = (kMonthStart[static_cast<size_t>(m)] + kMonthStart[static_cast<size_t>(m) + 1]) / 2.0;
             const int x = static_cast<int>(1 + mid / 365.0 * (pw - 2)) - 8;
-            addLabel(picHolder_, QString(QLatin1Char(initials[m])), x, top + 226, 16, 18, Qt::AlignCenter);
+            addLabel(picHolder_, QString(QLatin1Char(initials[m])), {x, top + 226, 16, 18}, Qt::AlignCenter);
         }
         return pic;
     };
@@ -278,27 +235,25 @@ void frmResidenceTime::buildPanels()
                          QStringLiteral("picPlot"));
     picPlot2_ = plotBlock(252, QStringLiteral("FLOWRATE"), QStringLiteral("lblPlotTitle(1)"), 9,
                           QStringLiteral("picPlot2"));
-    addLabel(picHolder_, QStringLiteral("Percent Bypass Flow"), 120, 512, 150);
-    addEdit(picHolder_, QStringLiteral("txtBypass"), QString(), 274, 512, 80);
-    addExplain(picHolder_, 10, 360, 518);
+    addLabel(picHolder_, QStringLiteral("Percent Bypass Flow"), {120, 512, 150, kRowHeight});
+    addEdit(picHolder_, QStringLiteral("txtBypass"), QString(), {274, 512, 80, kRowHeight});
+    explainAt(picHolder_, 10, {360, 518, kExplainSize, kExplainSize});
 
     // Monthly critical residence times.
     fraTemperature_ = addFrame(this, QStringLiteral("fraTemperature"),
-                               QStringLiteral("Monthly Critical Residence Time (hours)"), px0, py0, pw, 260);
+                               QStringLiteral("Monthly Critical Residence Time (hours)"), {px0, py0, pw, 260});
     for (int m = 0; m < 12; ++m) {
         const int col = m / 6, row = m % 6;
-        addLabel(fraTemperature_, QString::fromLatin1(kMonthNames[m]), 24 + col * 236, 32 + row * 36, 100);
+        addLabel(fraTemperature_, QString::fromLatin1(kMonthNames[m]), {24 + col * 236, 32 + row * 36, 100, kRowHeight});
         addEdit(fraTemperature_, indexed(QStringLiteral("txtMonthlyTemp"), m), QStringLiteral("3.6"),
-                128 + col * 236, 32 + row * 36, 80);
+                {128 + col * 236, 32 + row * 36, 80, kRowHeight});
     }
 
     // Monthly design flows and their source.
-    fraMonthly_ = addFrame(this, QStringLiteral("fraMonthly"), QStringLiteral("Monthly Design Flows (cfs)"), px0, py0,
-                           pw, 372);
-    addEdit(fraMonthly_, QStringLiteral("txtFileName"), QString(), 12, 30, 420);
-    auto* picSF = new ClickLabel(QString(), fraMonthly_);
-    picSF->setObjectName(QStringLiteral("picSF"));
-    picSF->setGeometry(440, 28, 28, 28);
+    fraMonthly_ = addFrame(this, QStringLiteral("fraMonthly"), QStringLiteral("Monthly Design Flows (cfs)"),
+                           {px0, py0, pw, 372});
+    addEdit(fraMonthly_, QStringLiteral("txtFileName"), QString(), {12, 30, 420, kRowHeight});
+    auto* picSF = place<ClickLabel>(fraMonthly_, QStringLiteral("picSF"), {440, 28, 28, 28}, QString());
     picSF->setToolTip(QStringLiteral("Read Existing Daily Flow File"));
     {
         // A small open-folder picture.
@@ -315,17 +270,17 @@ void frmResidenceTime::buildPanels()
         g.end();
         picSF->setPixmap(icon);
     }
-    addButton(fraMonthly_, QStringLiteral("Command1"), QStringLiteral("Use Constant Value (in/day)"), 12, 66, 210, 28);
-    addEdit(fraMonthly_, QStringLiteral("txtDC"), QString(), 228, 68, 80);
+    button(fraMonthly_, QStringLiteral("Command1"), QStringLiteral("Use Constant Value (in/day)"), {12, 66, 210, 28});
+    addEdit(fraMonthly_, QStringLiteral("txtDC"), QString(), {228, 68, 80, kRowHeight});
     for (int m = 0; m < 12; ++m) {
         const int col = m / 6, row = m % 6;
-        addLabel(fraMonthly_, QString::fromLatin1(kMonthNames[m]), 24 + col * 236, 112 + row * 34, 100);
-        addEdit(fraMonthly_, indexed(QStringLiteral("txtMonthlyDesignFlow"), m), QString(), 128 + col * 236,
-                112 + row * 34, 80);
+        addLabel(fraMonthly_, QString::fromLatin1(kMonthNames[m]), {24 + col * 236, 112 + row * 34, 100, kRowHeight});
+        addEdit(fraMonthly_, indexed(QStringLiteral("txtMonthlyDesignFlow"), m), QString(),
+                {128 + col * 236, 112 + row * 34, 80, kRowHeight});
     }
-    addLabel(fraMonthly_, QStringLiteral("Exceedance Probability for Monthly Flows"), 12, 326, 270);
-    addEdit(fraMonthly_, QStringLiteral("txtPOE"), QStringLiteral("15"), 286, 326, 60);
-    addButton(fraMonthly_, QStringLiteral("cmdReCalc"), QStringLiteral("<<="), 352, 325, 44);
+    addLabel(fraMonthly_, QStringLiteral("Exceedance Probability for Monthly Flows"), {12, 326, 270, kRowHeight});
+    addEdit(fraMonthly_, QStringLiteral("txtPOE"), QStringLiteral("15"), {286, 326, 60, kRowHeight});
+    button(fraMonthly_, QStringLiteral("cmdReCalc"), QStringLiteral("<<="), {352, 325, 44, kButtonHeight});
 }
 
 void frmResidenceTime::buildHiddenShares()
@@ -363,8 +318,7 @@ void frmResidenceTime::wire()
         onClick(button(indexed(QStringLiteral("cmdOptimize"), i)), QStringLiteral("Optimize"), [this, i] { optimize(i); });
     onClick(button(QStringLiteral("cmdStopOptimize")), QStringLiteral("Manual optimization"),
             [this] { showManualFrame(); });
-    for (int i = 0; i < 11; ++i)
-        onClick(button(indexed(QStringLiteral("lblExplain"), i)), QStringLiteral("Explanation"), [this, i] { explain(i); });
+    wireExplanations(this, static_cast<int>(std::size(kExplanations)), [this](int i) { explain(i); });
 }
 
 // ---- reading fields -----------------------------------------------------------------------
@@ -585,8 +539,7 @@ void frmResidenceTime::closeWindow()
 
 void frmResidenceTime::explain(int i)
 {
-    const Explanation& e = kExplanations[i];
-    showExplanation(QString::fromUtf8(e.title), QString::fromUtf8(e.text));
+    showExplanation(kExplanations[i]);
 }
 
 // ---- flow sources ---------------------------------------------------------------------------
