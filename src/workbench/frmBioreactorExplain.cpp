@@ -2,6 +2,7 @@
 // controls.
 #include "frmBioreactor.h"
 
+#include "Controls.h"
 #include "frmMsgBox.h"
 #include "mainexplanations.h"
 
@@ -24,9 +25,7 @@ void frmBioreactor::wireCostSessionExplain()
     onClick(control(QStringLiteral("cmdRestoreSession")), QStringLiteral("Restore Session"),
             [this] { restoreSession(); });
 
-    for (int i = 0; i < kMainExplanationCount; ++i)
-        onClick(control(indexed(QStringLiteral("lblExplain"), i)), QStringLiteral("Explanation"),
-                [this, i] { explain(i); });
+    wireExplanations(this, kMainExplanationCount, [this](int i) { explain(i); });
 }
 
 } // namespace bio
