@@ -42,6 +42,7 @@ template <class W, class... Args> W* place(QWidget* parent, const QString& name,
 // One colour of a control's palette.
 void setColour(QWidget* w, QPalette::ColorRole role, const QColor& c);
 
+// Text on the left, centred on the height: a label's own alignment.
 constexpr Qt::Alignment kLeftMiddle = Qt::AlignLeft | Qt::AlignVCenter;
 
 // A caption, wrapped over as many lines as its height allows unless told otherwise. L is QLabel

@@ -75,6 +75,7 @@ protected:
     }
 };
 
+// The window's buttons: the pale blue face, the caption wrapped.
 QPushButton* wrapButton(QWidget* parent, const QString& name, const QString& text, QRect r)
 {
     return button<WrapButton>(parent, name, text, r);
@@ -133,7 +134,7 @@ void frmBioreactor::buildInputs()
     // the upstream stop-log height. Captions stand on top of their fields.
     auto* f3 = frame(this, QStringLiteral("Frame3"), QString(), {2, 2, 152, 184});
     auto* area = wrapButton(f3, QStringLiteral("cmdDrainageArea"),
-                        QStringLiteral("Contributing Drainage System (acres)"), {4, 10, 142, 34});
+                            QStringLiteral("Contributing Drainage System (acres)"), {4, 10, 142, 34});
     area->setToolTip(QStringLiteral("Used to estimate contributing area for irregular systems for "
                                     "for patterned systems with unknown areas."));
     explainBeside(field(f3, QStringLiteral("txtConArea"), QStringLiteral("20"), {4, 48, 70, kFieldHeight}), 0, kExplain);
@@ -155,7 +156,7 @@ void frmBioreactor::buildInputs()
     // Right column: surface area, width, length, thickness; below it the downstream stop logs.
     auto* f4 = frame(this, QStringLiteral("Frame4"), QString(), {674, 2, 132, 196});
     auto* bio = wrapButton(f4, QStringLiteral("cmdBioreactorArea"),
-                       QStringLiteral("Bioreactor Surface Area (square feet)"), {4, 10, 124, 34});
+                           QStringLiteral("Bioreactor Surface Area (square feet)"), {4, 10, 124, 34});
     bio->setToolTip(QStringLiteral("Sizes system based on performance curve"));
     explainBeside(field(f4, QStringLiteral("txtBioArea"), QStringLiteral("453"), {4, 48, 70, kFieldHeight}), 3, kExplain);
     caption(f4, QStringLiteral("Label4"), QStringLiteral("Width (feet)"), {4, 72, 124, 16}, kAbove);
@@ -217,7 +218,7 @@ void frmBioreactor::buildButtons()
     auto* save = wrapButton(this, QStringLiteral("cmdSaveSession"), QStringLiteral("Save Session"), {2, 411, 128, 26});
     save->setToolTip(QStringLiteral("Save values on main interface."));
     auto* restore = wrapButton(this, QStringLiteral("cmdRestoreSession"), QStringLiteral("Restore Session"),
-                           {136, 411, 128, 26});
+                               {136, 411, 128, 26});
     restore->setToolTip(QStringLiteral("Restores saved values on main interface"));
     wrapButton(this, QStringLiteral("Command1"), QStringLiteral("Acknowledgements"), {270, 411, 128, 26});
 }
@@ -290,10 +291,10 @@ void frmBioreactor::buildCostScreen(QWidget* s)
 
     place<QCheckBox>(cost, QStringLiteral("chkPC"), {8, 240, 112, kFieldHeight}, QStringLiteral("Use Perf. Curve"));
 
-    explainBeside(wrapButton(cost, QStringLiteral("cmdCostUpdate"), QStringLiteral("Update Cost"), {122, 236, 106, 28}), 16,
-                  kExplain);
+    explainBeside(wrapButton(cost, QStringLiteral("cmdCostUpdate"), QStringLiteral("Update Cost"), {122, 236, 106, 28}),
+                  16, kExplain);
     auto* optimize = wrapButton(cost, QStringLiteral("cmdOptimizeArea"), QStringLiteral("Optimize Transport =>>"),
-                            {248, 236, 146, 28});
+                                {248, 236, 146, 28});
     optimize->setEnabled(false);
     explainBeside(optimize, 17, kExplain);
     wrapButton(cost, QStringLiteral("cmdExitCostScreen"), QStringLiteral("Close Cost Form"), {412, 236, 94, 28});
