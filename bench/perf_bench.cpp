@@ -76,6 +76,7 @@ public:
     bool openUrl(const QString&) override { return true; }
     qint64 startProgram(const QString&, const QStringList&, bool) override { return 0; }
     void waitForProcess(qint64) override {}
+    ProgramExit programExit(qint64) override { return {}; }
 };
 QuietPlatform* quiet = nullptr;
 

@@ -113,16 +113,41 @@ public:
 
     qint64 startProgram(const QString& program, const QStringList& arguments, bool) override
     {
+        QString path = program;
+        if (path.endsWith(QLatin1String(".exe"), Qt::CaseInsensitive) && !QFileInfo::exists(path))
+            path.chop(4);
         auto* p = new QProcess();
-        p->setProgram(program);
+        p->setProgram(path);
         p->setArguments(arguments);
-        p->setProcessChannelMode(QProcess::ForwardedChannels);
+        // Standard output goes where ours goes; standard error is kept for its last line, the
+        // one the drainage-model programs use to say what went wrong.
+        p->setProcessChannelMode(QProcess::SeparateChannels);
+        p->setStandardOutputFile(QProcess::nullDevice());
         p->start();
         if (!p->waitForStarted(10000)) { delete p; return 0; }
         qint64 pid = p->processId();
-        QObject::connect(p, &QProcess::finished, p, &QObject::deleteLater);
+        QObject::connect(p, &QProcess::readyReadStandardError, p, [this, pid, p] {
+            collectErrors(pid, p->readAllStandardError());
+        });
+        QObject::connect(p, &QProcess::finished, p, [this, pid, p](int code, QProcess::ExitStatus st) {
+            collectErrors(pid, p->readAllStandardError());
+            ProgramExit& e = exits_[pid];
+            e.known = true;
+            e.crashed = st == QProcess::CrashExit;
+            e.exitCode = code;
+            p->deleteLater();
+        });
+        exits_.remove(pid);
+        partial_.remove(pid);
         started_.insert(pid, p);
         return pid;
+    }
+
+    ProgramExit programExit(qint64 pid) override
+    {
+        ProgramExit e = exits_.value(pid);
+        if (e.known && e.lastErrorLine.isEmpty()) e.lastErrorLine = partial_.value(pid).trimmed();
+        return e;
     }
 
     void waitForProcess(qint64 pid) override
@@ -150,6 +175,20 @@ public:
     }
 
 private:
+    void collectErrors(qint64 pid, const QByteArray& bytes)
+    {
+        if (bytes.isEmpty()) return;
+        QString& rest = partial_[pid];
+        rest += QString::fromLocal8Bit(bytes);
+        const QStringList lines = rest.split(QLatin1Char('\n'));
+        for (int i = 0; i + 1 < lines.size(); ++i)
+            if (!lines[i].trimmed().isEmpty()) exits_[pid].lastErrorLine = lines[i].trimmed();
+        rest = lines.last();
+        if (rest.size() > 4096) rest = rest.right(4096);
+    }
+
+    QHash<qint64, ProgramExit> exits_;
+    QHash<qint64, QString> partial_; // an error line not yet ended by a line feed
     // Every program this platform started, by process id; the entry's process object is gone
     // once the program has ended and been reaped.
     QHash<qint64, QPointer<QProcess>> started_;

@@ -18,6 +18,14 @@ enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, AbortRetr
 enum Answer { AnswerOk = 1, AnswerCancel = 2, AnswerAbort = 3, AnswerRetry = 4, AnswerIgnore = 5,
               AnswerYes = 6, AnswerNo = 7 };
 
+// How a started program ended, known after waitForProcess returned for it.
+struct ProgramExit {
+    bool known = false;     // false: not started by this platform, or not ended yet
+    bool crashed = false;   // ended by a signal
+    int exitCode = 0;
+    QString lastErrorLine;  // the last non-empty line it wrote on its standard error
+};
+
 struct FileDialogRequest {
     QString title;       // dialog title; empty for the platform's own
     QString filter;      // as the windows write it: "Text |*.ext" pairs joined by '|'
@@ -42,12 +50,15 @@ public:
     // Opens a web address with the desktop's default handler; false when it could not.
     virtual bool openUrl(const QString& url) = 0;
     // Starts a program with an argument list (never through a shell); returns its process id,
-    // or 0 when it could not be started.
+    // or 0 when it could not be started. A program named with ".exe" that does not exist is
+    // looked for without it, so the data root's "program\dmhydro.exe" finds our dmhydro.
     virtual qint64 startProgram(const QString& program, const QStringList& arguments,
                                 bool hiddenWindow) = 0;
     // Returns when the process has ended (at once when there is no such process). Windows keep
     // painting meanwhile but take no input.
     virtual void waitForProcess(qint64 pid) = 0;
+    // How a program started here ended; call after waitForProcess.
+    virtual ProgramExit programExit(qint64 pid) = 0;
 };
 
 // The platform in use: the Qt one unless a test installed another.

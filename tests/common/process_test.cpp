@@ -11,10 +11,12 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QPainter>
 #include <QProcess>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -77,6 +79,47 @@ TEST_F(WaitForTerm, ReturnsAtOnceForAnEndedProgram)
     // Also once the program's process object is gone.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_LT(timedWait(pid), 100);
+}
+
+// How a started program ended: what the drainage-model runs rely on to tell a failed run.
+TEST_F(WaitForTerm, TellsTheExitStatusAndTheLastErrorLine)
+{
+    struct Case { const char* script; int code; bool crashed; const char* line; };
+    const Case cases[] = {
+        {"exit 0", 0, false, ""},
+        {"echo first >&2; echo 'run1.gen line 13: bad spacing' >&2; exit 3", 3, false,
+         "run1.gen line 13: bad spacing"},
+        {"printf 'no line end' >&2; exit 1", 1, false, "no line end"},
+        {"kill -9 $$", 0, true, ""},
+    };
+    for (const Case& c : cases) {
+        const qint64 pid = platform().startProgram(QStringLiteral("/bin/sh"),
+                                                   {QStringLiteral("-c"), QString::fromUtf8(c.script)}, true);
+        ASSERT_GT(pid, 0) << c.script;
+        platform().waitForProcess(pid);
+        const ProgramExit e = platform().programExit(pid);
+        EXPECT_TRUE(e.known) << c.script;
+        EXPECT_EQ(e.crashed, c.crashed) << c.script;
+        if (!c.crashed) EXPECT_EQ(e.exitCode, c.code) << c.script;
+        EXPECT_EQ(e.lastErrorLine, QString::fromUtf8(c.line)) << c.script;
+    }
+    EXPECT_FALSE(platform().programExit(999999999).known);
+}
+
+TEST_F(WaitForTerm, AProgramNamedWithExeIsFoundWithoutIt)
+{
+    QTemporaryDir dir;
+    const QString prog = dir.filePath(QStringLiteral("engine"));
+    QFile f(prog);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("#!/bin/sh\nexit 7\n");
+    f.close();
+    f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
+    const qint64 pid = platform().startProgram(prog + QStringLiteral(".exe"), {}, true);
+    ASSERT_GT(pid, 0);
+    platform().waitForProcess(pid);
+    EXPECT_EQ(platform().programExit(pid).exitCode, 7);
+    EXPECT_EQ(platform().startProgram(dir.filePath(QStringLiteral("none.exe")), {}, true), 0);
 }
 
 TEST_F(WaitForTerm, ReturnsAtOnceWhenThereIsNoSuchProcess)

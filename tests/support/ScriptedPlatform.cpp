@@ -56,7 +56,18 @@ bool ScriptedPlatform::openUrl(const QString& url)
 qint64 ScriptedPlatform::startProgram(const QString& program, const QStringList& arguments, bool hidden)
 {
     started.push_back({program, arguments, hidden});
-    return nextPid++;
+    const qint64 pid = nextPid++;
+    ProgramExit e;
+    e.known = true;
+    if (onStart) e = onStart(program, arguments);
+    exits[pid] = e;
+    return pid;
+}
+
+ProgramExit ScriptedPlatform::programExit(qint64 pid)
+{
+    auto it = exits.find(pid);
+    return it == exits.end() ? ProgramExit{} : it->second;
 }
 
 void ScriptedPlatform::waitForProcess(qint64 pid) { waited.push_back(pid); }

@@ -6,6 +6,8 @@
 #include <QStringList>
 
 #include <deque>
+#include <functional>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -49,6 +51,10 @@ public:
     std::vector<Started> started;
     std::vector<qint64> waited;
     qint64 nextPid = 4242;
+    // A scripted program: runs in place of the real one when started (writes its outputs) and
+    // says how it ended. Without one a start succeeds, does nothing and exits with 0.
+    std::function<ProgramExit(const QString& program, const QStringList& arguments)> onStart;
+    std::map<qint64, ProgramExit> exits;
 
     int message(QWidget*, const QString& text, const QString& title, MsgIcon icon,
                 MsgButtons buttons) override;
@@ -60,6 +66,7 @@ public:
     bool openUrl(const QString& url) override;
     qint64 startProgram(const QString& program, const QStringList& arguments, bool hidden) override;
     void waitForProcess(qint64 pid) override;
+    ProgramExit programExit(qint64 pid) override;
 
     // The texts of the messages shown, in order.
     QStringList messageTexts() const;
