@@ -16,6 +16,10 @@ public:
     // Reads, checks and converts the drain values.
     void SetDrainParameters();
     void ProgressBar();
+    // The managed-drainage run after the free-drainage one, and the weir crop files it writes
+    // (their own source file, frmDMODRunManaged.cpp).
+    void RunManagedDrainage();
+    void WriteWeirCropFiles();
 };
 
 } // namespace bio
