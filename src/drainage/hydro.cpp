@@ -198,12 +198,16 @@ GeneralInput parseGeneralInput(std::string_view text, const std::string& shown)
         g.fail(13, "drain depth, equivalent depth and spacing must be above 0");
     if (d.surfaceStorageCm < 0 || !(d.drainageCoefficientCmDay > 0) || !(d.kirkhamG > 0))
         g.fail(13, "surface storage must not be negative; the drainage coefficient and Kirkham's G must be above 0");
+    if (d.drainDepthCm > 1000 || d.equivalentDepthCm > 10000 || d.spacingCm > 100000 || d.surfaceStorageCm > 100 ||
+        d.drainageCoefficientCmDay > 1000 || d.kirkhamG > 10000)
+        g.fail(13, "a value beyond what a drained field can have (depth 10 m, spacing 1000 m, storage 100 cm, coefficient 1000 cm/day)");
 
     const auto s = g.numbers(20, 2, "the impermeable layer depth and the drain radius");
     d.impermeableDepthCm = s[0];
     d.drainRadiusCm = s[1];
     if (!(d.drainRadiusCm > 0) || d.drainRadiusCm >= d.drainDepthCm) g.fail(20, "the drain radius must be above 0 and below the drain depth");
-    if (!(d.impermeableDepthCm > d.drainDepthCm)) g.fail(20, "the impermeable layer must lie below the drains");
+    if (!(d.impermeableDepthCm > d.drainDepthCm) || d.impermeableDepthCm > 10000)
+        g.fail(20, "the impermeable layer must lie below the drains, at most 100 m deep");
     d.layers = layersOf(g, 21);
 
     in.season.plantingDay = seasonDay(g, 28, 0);

@@ -155,8 +155,8 @@ SoilCharacteristic parseSoilCharacteristic(std::string_view text, const std::str
         layer.ks = head[1];
         layer.bottomCm = head[2];
         if (!(layer.ks > 0) || layer.ks > 1000) throw InputError(shown, headLine, "Ks must be above 0 and at most 1000 cm/h");
-        if (!(layer.bottomCm > above) || layer.bottomCm > 10000)
-            throw InputError(shown, headLine, "the layer's bottom depth must lie below the layer above it (and within 100 m)");
+        if (!(layer.bottomCm > above) || layer.bottomCm > 1000)
+            throw InputError(shown, headLine, "the layer's bottom depth must lie below the layer above it, at most 1000 cm deep");
         above = layer.bottomCm;
         std::vector<double> h, t;
         for (int p = 0; p < points; ++p) {

@@ -9,8 +9,6 @@
 #include "synthetic.h"
 #include "textio.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>

@@ -2,6 +2,8 @@
 // it shows, the figure expected, and the tolerance with its reason.
 #include "datafixture.h"
 
+#include <gtest/gtest.h>
+
 #include "calendar.h"
 #include "climate.h"
 #include "model.h"

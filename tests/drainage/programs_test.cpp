@@ -2,6 +2,8 @@
 // soil windows write them, outputs beside or where the inputs say, and on a bad input one line on
 // standard error, a non-zero exit and no output.
 #include "datafixture.h"
+
+#include <gtest/gtest.h>
 #include "dailyflow.h"
 
 #include "calendar.h"
