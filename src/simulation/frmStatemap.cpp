@@ -257,7 +257,7 @@ void frmStatemap::build()
     auto* states = frame(this, QStringLiteral("fraStates"), QString(), top);
     auto* map = place<PictureBox>(states, QStringLiteral("picStates"), {12, 16, 640, 470});
     map->installEventFilter(this);
-    caption(states, QStringLiteral("Label3"), QStringLiteral("Choose a state on the map or in the list"),
+    caption(states, QStringLiteral("Label3"), QStringLiteral("Click a state on the map or choose it below"),
             {680, 16, 270, 22}, kLeftMiddle, Wrap::None);
     for (int i = 0; i <= sim::kOtherLocation; ++i) {
         auto* opt = option(states, indexed(QStringLiteral("OptState"), i), q(sim::stateRow(i).caption),
@@ -271,16 +271,16 @@ void frmStatemap::build()
     // Below: the captions of the soil choice, the county and soil fields and the buttons.
     caption(this, QStringLiteral("lblCounty"), QString(), {8, 512, 480, 22}, kLeftMiddle, Wrap::None);
     caption(this, QStringLiteral("lblSoil"), QString(), {496, 512, 476, 22}, kLeftMiddle, Wrap::None);
-    caption(this, QStringLiteral("Label1"), QStringLiteral("County"), {8, 542, 50, 28}, kLeftMiddle, Wrap::None);
-    field(this, QStringLiteral("txtLocation"), QString(), {58, 542, 170, 28});
-    caption(this, QStringLiteral("Label2"), QStringLiteral("Soil"), {240, 542, 36, 28}, kLeftMiddle, Wrap::None);
-    field(this, QStringLiteral("txtSoil"), QString(), {276, 542, 250, 28});
-    onClick(button(this, QStringLiteral("cmdPath"), QStringLiteral("Change State"), {540, 540, 110, 32}),
+    caption(this, QStringLiteral("Label1"), QStringLiteral("County"), {8, 542, 44, 28}, kLeftMiddle, Wrap::None);
+    field(this, QStringLiteral("txtLocation"), QString(), {52, 542, 150, 28});
+    caption(this, QStringLiteral("Label2"), QStringLiteral("Soil"), {212, 542, 32, 28}, kLeftMiddle, Wrap::None);
+    field(this, QStringLiteral("txtSoil"), QString(), {246, 542, 200, 28});
+    onClick(button(this, QStringLiteral("cmdPath"), QStringLiteral("Change State"), {458, 540, 110, 32}),
             QStringLiteral("Change State"), [this] { changeState(); });
     onClick(button(this, QStringLiteral("cmdContinue"), QStringLiteral("Specify Drainage Depth and Spacing"),
-                   {658, 540, 200, 32}),
+                   {576, 540, 270, 32}),
             QStringLiteral("Specify Drainage Depth and Spacing"), [this] { handOver(); });
-    onClick(button(this, QStringLiteral("cmdExit"), QStringLiteral("Close Window"), {866, 540, 106, 32}),
+    onClick(button(this, QStringLiteral("cmdExit"), QStringLiteral("Close Window"), {854, 540, 118, 32}),
             QStringLiteral("Close Window"), [this] { close(); });
     caption(this, QStringLiteral("lblWeather"), QString(), {8, 578, 964, 20}, kLeftMiddle, Wrap::None);
 }
