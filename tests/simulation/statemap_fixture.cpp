@@ -17,8 +17,6 @@ const FixtureSoil kFixtureSoils[5] = {
     {"Houghton muck", 60, "BR", "hough1"}, // looked up as Houghton
 };
 
-QPoint stateCellCentre(int cell) { return {cell % 4 * kStateCell + kStateCell / 2, cell / 4 * kStateCell + kStateCell / 2}; }
-
 QPoint soilCellCentre(int county) { return {county % 16 % 4 * 50 + 25, county % 16 / 4 * 50 + 25}; }
 
 std::vector<QPoint> regionPoints(const QImage& map)
@@ -56,7 +54,7 @@ std::vector<QPoint> regionPoints(const QImage& map)
     return points;
 }
 
-DataRootFixture::DataRootFixture() { writeStateMap(); }
+DataRootFixture::DataRootFixture() { writeStateMapRoot(dir.path()); }
 
 void DataRootFixture::write(const QString& rest, const QByteArray& bytes) const
 {
@@ -67,28 +65,6 @@ void DataRootFixture::write(const QString& rest, const QByteArray& bytes) const
 }
 
 void DataRootFixture::remove(const QString& rest) const { QFile::remove(path(rest)); }
-
-void DataRootFixture::writeStateMap()
-{
-    // 4 x 3 cells of 100 pixels with black borders.
-    QImage map(4 * kStateCell, 3 * kStateCell, QImage::Format_RGB32);
-    map.fill(Qt::white);
-    QPainter g(&map);
-    g.setPen(Qt::black);
-    for (int x = 0; x <= 4; ++x) g.drawLine(std::min(x * kStateCell, map.width() - 1), 0,
-                                           std::min(x * kStateCell, map.width() - 1), map.height() - 1);
-    for (int y = 0; y <= 3; ++y) g.drawLine(0, std::min(y * kStateCell, map.height() - 1), map.width() - 1,
-                                           std::min(y * kStateCell, map.height() - 1));
-    g.end();
-    map.save(path(QStringLiteral("midwest0.bmp")), "BMP");
-    QByteArray seeds;
-    for (int i = 0; i <= 10; ++i) {
-        const QPoint c = stateCellCentre(i);
-        seeds += QByteArray(sim::stateRow(i).caption) + "," + QByteArray::number(c.x()) + "," +
-                 QByteArray::number(c.y()) + "\r\n";
-    }
-    write(QStringLiteral("midwest.csv"), seeds);
-}
 
 QString DataRootFixture::countyName(int county, int countyCount)
 {

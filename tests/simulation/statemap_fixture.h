@@ -3,6 +3,8 @@
 // county table, soil table, soil-distribution map, county soil lists and soil location lists.
 // The county seeds come from the window's own county map, so they fall in its regions whatever
 // map the resource holds.
+#include "StateMapRoot.h"
+
 #include <QImage>
 #include <QPoint>
 #include <QString>
@@ -13,10 +15,8 @@
 
 namespace bio::test {
 
-// Cells of the fixture's state map: states 0 to 9 in cells 0 to 9, "Other Location" in cell 10,
-// cell 11 a region of its own that no seed names.
-constexpr int kStateCell = 100;
-QPoint stateCellCentre(int cell);
+// The centre of a cell of the state map (StateMapRoot.h).
+inline QPoint stateCellCentre(int cell) { return {stateCellX(cell), stateCellY(cell)}; }
 // A point on the border line between cells 0 and 1.
 inline QPoint stateBorder() { return {kStateCell, kStateCell / 2}; }
 
@@ -41,8 +41,6 @@ public:
     DataRootFixture();
     QString root() const { return dir.path(); }
     QString path(const QString& rest) const { return dir.filePath(rest); }
-    // The state map and its seed table.
-    void writeStateMap();
     // A state's files; the county names are "Ashby", "Birch Lake", then "Town2" and on, with
     // "Open Water" as the last record.
     void writeState(int index);
