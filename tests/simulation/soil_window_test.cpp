@@ -6,6 +6,7 @@
 #include "frmDMODRun.h"
 #include "frmDMSoilInput.h"
 #include "soilfiles.h"
+#include "test_files.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -16,29 +17,11 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace bio::test {
 namespace {
 
-std::string readFile(const QString& path)
-{
-    std::ifstream in(path.toStdString(), std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::vector<std::string> crlfLines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    size_t start = 0;
-    for (size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
-        lines.push_back(text.substr(start, end - start));
-    return lines;
-}
+std::string readFile(const QString& path) { return test::readFile(path.toStdString()); }
 
 // A data root whose state folder spells its soils folder in capitals, as some data sets do.
 class SoilWindowTest : public WindowTest {
