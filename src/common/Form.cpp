@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QFocusEvent>
 #include <QGuiApplication>
 #include <QLabel>
@@ -46,8 +47,17 @@ QString Form::text(const QString& name) const
     if (auto* b = qobject_cast<QAbstractButton*>(w)) return b->text();
     if (auto* t = qobject_cast<QTextEdit*>(w)) return t->toPlainText();
     if (auto* p = qobject_cast<QPlainTextEdit*>(w)) return p->toPlainText();
+    if (auto* c = qobject_cast<QComboBox*>(w)) return c->currentText();
     if (w == this) return windowTitle();
     return w->windowTitle();
+}
+
+// A combo box shows the list entry of that text, or, when it is editable, the text typed.
+static void setComboText(QComboBox* c, const QString& value)
+{
+    const int i = c->findText(value, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (i >= 0) c->setCurrentIndex(i);
+    else if (c->isEditable()) c->setEditText(value);
 }
 
 void Form::setText(const QString& name, const QString& value)
@@ -58,6 +68,7 @@ void Form::setText(const QString& name, const QString& value)
     else if (auto* b = qobject_cast<QAbstractButton*>(w)) b->setText(value);
     else if (auto* t = qobject_cast<QTextEdit*>(w)) t->setPlainText(value);
     else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) p->setPlainText(value);
+    else if (auto* c = qobject_cast<QComboBox*>(w)) setComboText(c, value);
     else w->setWindowTitle(value);
 }
 

@@ -38,7 +38,7 @@ public:
     }
     QLineEdit* txt(const QString& name) const { return control<QLineEdit>(name); }
 
-    // The text of a named field, label, button or text box, and writing it.
+    // The text of a named field, label, button, text box or combo box, and writing it.
     QString text(const QString& name) const;
     void setText(const QString& name, const QString& text);
     void setText(const QString& name, const std::string& text);

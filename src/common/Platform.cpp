@@ -28,7 +28,9 @@ QString qtFileFilter(const QString& filter)
     for (int i = 0; i + 1 < parts.size(); i += 2) {
         QString text = parts[i].trimmed();
         QString pattern = parts[i + 1].trimmed().replace(QLatin1Char(';'), QLatin1Char(' '));
-        entries << text + QStringLiteral(" (") + pattern + QLatin1Char(')');
+        // A text that already ends with its pattern in brackets would show the pattern twice.
+        const QString named = QLatin1Char('(') + pattern + QLatin1Char(')');
+        entries << (text.endsWith(named) ? text : text + QLatin1Char(' ') + named);
     }
     if (entries.isEmpty() && !filter.trimmed().isEmpty()) entries << filter.trimmed();
     return entries.join(QStringLiteral(";;"));

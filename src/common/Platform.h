@@ -67,8 +67,8 @@ Platform& platform();
 void setPlatform(std::unique_ptr<Platform> p);
 std::unique_ptr<Platform> makeQtPlatform();
 
-// "DRAINMOD Plot Files(*.plt) |*.plt" -> "DRAINMOD Plot Files(*.plt) (*.plt)"; pairs become
-// entries separated by ";;".
+// "Text |*.ext" -> "Text (*.ext)", and a text that already ends with "(*.ext)" stays as it is;
+// pairs become entries separated by ";;".
 QString qtFileFilter(const QString& filter);
 
 // A file dialog that remembers the last file name, as each window's dialog control does.

@@ -553,7 +553,9 @@ void frmResidenceTime::refreshFlowSource()
 {
     const QString name = text(QStringLiteral("txtFileName"));
     if (name.isEmpty()) {
-        chooseFlowFile();
+        // A file taken here is measured with its own shares, annual flow and design flow rate at
+        // once, as every later Update measures it; the choice alone leaves them to the next Update.
+        if (const std::optional<DailyFlowFile> file = takeFlowFile()) annualFlows(*file, flowFileLines_);
         return;
     }
     if (name == kConstantMarker) return;
@@ -563,7 +565,9 @@ void frmResidenceTime::refreshFlowSource()
     annualFlows(file, flowFileLines_);
 }
 
-void frmResidenceTime::chooseFlowFile()
+void frmResidenceTime::chooseFlowFile() { takeFlowFile(); }
+
+std::optional<DailyFlowFile> frmResidenceTime::takeFlowFile()
 {
     // Every failure from here on falls back to the constant design flow.
     try {
@@ -574,13 +578,15 @@ void frmResidenceTime::chooseFlowFile()
         if (!path) throw Failure("the file dialog was cancelled");
         // An ampersand in the path is a character, not a shortcut mark.
         fraFile1_->setTitle(QString(*path).replace(QLatin1Char('&'), QStringLiteral("&&")));
-        const DailyFlowFile file = DailyFlowFile::read(path->toStdString());
+        DailyFlowFile file = DailyFlowFile::read(path->toStdString());
         flowFileLines_ = CountLines(file, CountWidth::Bits32);
         monthlyFlows(file, flowFileLines_);
         setText(QStringLiteral("txtFileName"), *path);
+        return file;
     } catch (const std::exception&) {
         showMessage(QStringLiteral("Dialog was cancelled. User Specified Design Flow will be used"), QString(), 0);
         fillConstantFlow();
+        return std::nullopt;
     }
 }
 

@@ -6,6 +6,7 @@
 #include "performance.h"
 
 #include <array>
+#include <optional>
 #include <vector>
 
 class QGroupBox;
@@ -78,6 +79,8 @@ private:
                   bool residence, float dotted);
     std::array<float, 12> monthlyValues(const QString& name) const;
     void refreshFlowSource();
+    // The file choice; the file taken, or none when it fell back to the constant.
+    std::optional<DailyFlowFile> takeFlowFile();
     void monthlyFlows(const DailyFlowFile& file, int lines);
     void annualFlows(const DailyFlowFile& file, int lines);
     void fillConstantFlow();

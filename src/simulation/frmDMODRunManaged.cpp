@@ -5,5 +5,7 @@ namespace bio {
 
 void frmDMODRun::RunManagedDrainage() {}
 void frmDMODRun::WriteWeirCropFiles() {}
+void frmDMODRun::Check2_Click() {}
+void frmDMODRun::chkFallow_Click() {}
 
 } // namespace bio

@@ -235,9 +235,18 @@ TEST_F(Registry, GuardReportsTheStoppedOperation)
 
 TEST(FileFilter, BecomesQtFilter)
 {
-    EXPECT_EQ(qtFileFilter(QStringLiteral("DRAINMOD Plot Files(*.plt) |*.plt")),
-              "DRAINMOD Plot Files(*.plt) (*.plt)");
-    EXPECT_EQ(qtFileFilter(QStringLiteral("Text |*.txt|All |*.*")), "Text (*.txt);;All (*.*)");
+    struct Case {
+        const char *filter, *qt;
+    } cases[] = {
+        // A text that names its own pattern keeps it once.
+        {"DRAINMOD Plot Files(*.plt) |*.plt", "DRAINMOD Plot Files(*.plt)"},
+        {"Save as Bioreactor Design File(*.bdf) |*.bdf", "Save as Bioreactor Design File(*.bdf)"},
+        {"Text |*.txt|All |*.*", "Text (*.txt);;All (*.*)"},
+        // A text naming another pattern than its own still gets the one that applies.
+        {"Plot Files(*.plt) |*.txt", "Plot Files(*.plt) (*.txt)"},
+        {"Both |*.plt;*.txt", "Both (*.plt *.txt)"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(qtFileFilter(QString::fromLatin1(c.filter)), c.qt) << c.filter;
 }
 
 TEST(PictureBoxDrawing, ScaleLinesFillAndBmp)

@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 
 using namespace bio;
 using namespace bio::test;
@@ -272,6 +273,25 @@ TEST_F(PerfWindow, ChosenFileGivesMonthlyFlowsAndTheNextUpdateReadsItInFull)
     EXPECT_EQ(m("txtDesignFlow"), " .252");
     // Every schedule flow lies far below .252 cfs: most of the year's flow bypasses.
     EXPECT_GT(w->bypassFraction(), 0.6);
+}
+
+TEST_F(PerfWindow, FirstUpdateMeasuresANewlyChosenFileWithItsOwnShares)
+{
+    // Before the fix the shares were still empty on this Update, so the bypass read 0.
+    const QString path = QStringLiteral(SAMPLES_DIR "/synthetic_30_years.plt");
+    platform->files.push_back(path);
+    click(w, "cmdCalculate");
+    EXPECT_TRUE(messages().isEmpty());
+    ASSERT_EQ(t("txtFileName"), path);
+    EXPECT_EQ(t("txtBypass"), " 42.9");
+    const QString first[] = {t("txtBypass"), t("txtRemoval"), t("txtNRemovalCost"), t("txtDesignFlowrate"),
+                             t("txtDayPer(100)"), m("txtAnnualTileFlow"), m("txtDesignFlow")};
+
+    click(w, "cmdCalculate");
+    EXPECT_EQ(platform->fileDialogs.size(), 1u);
+    const QString second[] = {t("txtBypass"), t("txtRemoval"), t("txtNRemovalCost"), t("txtDesignFlowrate"),
+                              t("txtDayPer(100)"), m("txtAnnualTileFlow"), m("txtDesignFlow")};
+    for (size_t i = 0; i < std::size(first); ++i) EXPECT_EQ(first[i], second[i]) << i;
 }
 
 TEST_F(PerfWindow, ChosenPathWithAnAmpersandIsShownAsItIs)
