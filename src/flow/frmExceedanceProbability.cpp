@@ -7,6 +7,7 @@
 #include "frmBioreactor.h"
 #include "frmMsgBox.h"
 #include "frmResidenceTime.h"
+#include "frmStatemap.h"
 #include "numtext.h"
 
 #include <QButtonGroup>
@@ -179,7 +180,7 @@ void frmExceedanceProbability::build()
     // Handlers.
     onClick(control(QStringLiteral("picSF")), QStringLiteral("Read Existing Daily Flow File"), [this] { readFile(); });
     onClick(control(QStringLiteral("cmdGetPlotFile")), QStringLiteral("Create New Daily Flow File"),
-            [] { notYetAvailable(QStringLiteral("Creating a new daily flow file")); });
+            [] { Forms::get<frmStatemap>()->showWindow(); });
     onClick(control(QStringLiteral("cmdCalculate")), QStringLiteral("Update"), [this] { update(); });
     onClick(control(QStringLiteral("cmdReCalc")), QStringLiteral("Recalculation"), [this] { recalculate(); });
     onClick(control(QStringLiteral("cmdExit")), QStringLiteral("Close Window"), [this] { closeWindow(); });
