@@ -1,6 +1,7 @@
 // The managed-drainage run of the model-run window: its frames, every check with its message in
 // order, the weir crop files, and water-table management switched off again on every way out.
 #include "Guard.h"
+#include "StateMapRoot.h"
 #include "WindowTest.h"
 #include "dataroot.h"
 #include "frmDMODRun.h"
@@ -36,8 +37,15 @@ protected:
         QDir().mkpath(QString::fromStdString(crops));
         writeFile(crops + "/corn.cin", cropFile("corn"));
         writeFile(crops + "/soybeans.cin", cropFile("soybeans"));
+        makeWindow(1);
+    }
+    // A fresh model-run window. The location window, which gives it the state word, asks for the
+    // data root when it is created.
+    void makeWindow(int cropflag)
+    {
+        platform->folders.push_back(writeStateMapRoot(dir.path()));
         w = Forms::get<frmDMODRun>();
-        w->intCropflag = 1;
+        w->intCropflag = cropflag;
     }
     void TearDown() override
     {
@@ -162,8 +170,7 @@ TEST_F(ManagedRunTest, FailedChecksShowTheirMessageAndWriteNothing)
     for (const Case& c : cases) {
         Forms::reset();
         platform->messages.clear();
-        w = Forms::get<frmDMODRun>();
-        w->intCropflag = 3;
+        makeWindow(3);
         if (c.growing) growingSeason();
         for (const auto& [name, value] : c.texts) w->setText(QString::fromLatin1(name), QString::fromLatin1(value));
         run();
