@@ -218,5 +218,16 @@ TEST_F(ManagedRunTest, BadCropFilesStopTheRunWithTheFlagOff)
     }
 }
 
+// Pictures of the weir frames, fallow season only and with the growing season, for a look by eye.
+TEST_F(ManagedRunTest, DISABLED_Screenshots)
+{
+    w->show();
+    click(w, QStringLiteral("cmdClose"));
+    click(w, QStringLiteral("Check2"));
+    w->grab().save(QStringLiteral("/tmp/managed_fallow.png"));
+    growingSeason();
+    w->grab().save(QStringLiteral("/tmp/managed_growing.png"));
+}
+
 } // namespace
 } // namespace bio::test
