@@ -50,12 +50,13 @@ int ScriptedPlatform::showMsg(const QString& prompt, int buttons, const QString&
 bool ScriptedPlatform::openUrl(const QString& url)
 {
     urls << url;
-    return true;
+    return openUrlSucceeds;
 }
 
 qint64 ScriptedPlatform::startProgram(const QString& program, const QStringList& arguments, bool hidden)
 {
     started.push_back({program, arguments, hidden});
+    if (startFails) return 0;
     const qint64 pid = nextPid++;
     ProgramExit e;
     e.known = true;
