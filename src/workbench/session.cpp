@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <limits>
 #include <random>
 #include <system_error>
 
@@ -252,9 +251,12 @@ void writeInPlace(const fs::path& target, const fs::path& path, const std::strin
     if (fd.get() < 0)
         throw Failure("the file " + describe(target) + " cannot be replaced (" + lastReason() + ")");
     std::string old;
-    if (!readUpTo(fd.get(), std::numeric_limits<size_t>::max() - 1, old))
+    if (!readUpTo(fd.get(), kMaxFileBytes, old))
         throw Failure("the file " + describe(target) + " cannot be read to keep a copy of it (" + lastReason() +
                       "), so it is not replaced");
+    if (old.size() > kMaxFileBytes)
+        throw Failure("the file " + describe(target) + " is far larger than a session file, too large to keep a copy "
+                      "of while it is written over, so it is not replaced");
     if (writeAll(fd.get(), content) && ::ftruncate(fd.get(), static_cast<off_t>(content.size())) == 0 &&
         ::fsync(fd.get()) == 0 && fd.close())
         return;
