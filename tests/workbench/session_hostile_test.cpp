@@ -251,6 +251,22 @@ TEST_F(SessionHostile, AnotherUsersFileInAFolderAnyoneMayWriteIsNotReplaced)
     EXPECT_EQ(std::distance(fs::directory_iterator(open), {}), 1);
 }
 
+TEST_F(SessionHostile, AnotherUsersLinkInASharedFolderIsNotFollowed)
+{
+    if (!root()) GTEST_SKIP() << "needs a link of another user, which only root can make";
+    const fs::path shared = dir / "shared";
+    fs::create_directories(shared);
+    fs::permissions(shared, fs::perms::all | fs::perms::sticky_bit);
+    put(dir / "precious", "keep me\r\n");
+    fs::create_symlink(dir / "precious", shared / "design.bdf");
+    ASSERT_EQ(::lchown((shared / "design.bdf").c_str(), kOtherUser, kOtherUser), 0);
+
+    expectRefused({{"another user's link", shared / "design.bdf", "another user's link in a shared folder"}},
+                  [](const fs::path& p) { session::write(p, numbered("n")); });
+    EXPECT_EQ(bytes(dir / "precious"), "keep me\r\n");
+    EXPECT_TRUE(fs::is_symlink(shared / "design.bdf"));
+}
+
 TEST_F(SessionHostile, AWritableFileInAFolderTheUserCannotWriteIsSavedSafely)
 {
     const fs::path closed = dir / "closed";
