@@ -64,6 +64,11 @@ void writeModelFile(const std::filesystem::path& path, const std::vector<std::st
 {
     std::string bytes;
     for (const std::string& l : lines) bytes += l + "\r\n";
+    writeFileAtomically(path, bytes, what);
+}
+
+void writeFileAtomically(const std::filesystem::path& path, const std::string& bytes, const std::string& what)
+{
     const std::string shown = what + " \"" + path.string() + "\"";
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) throw Failure(shown + " is a folder, not a file");
