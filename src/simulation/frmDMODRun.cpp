@@ -11,6 +11,7 @@
 #include "frmStatemap.h"
 #include "generalinput.h"
 #include "numtext.h"
+#include "pendingfile.h"
 #include "projectfile.h"
 #include "soilclimate.h"
 
@@ -746,7 +747,9 @@ void frmDMODRun::SavePlot(int)
     std::ostringstream bytes;
     bytes << in.rdbuf();
     if (!in && !in.eof()) throw Failure("the daily output \"" + source + "\" cannot be read");
-    sim::writeFileAtomically(name.toStdString(), bytes.str(), "the daily flow file");
+    sim::PendingFile copy(name.toStdString(), "the daily flow file");
+    copy.write(bytes.str());
+    copy.commit();
 }
 
 // ---- Buttons ----

@@ -1,11 +1,7 @@
 #include "projectfile.h"
 
 #include "dataroot.h"
-#include "failure.h"
-
-#include <chrono>
-#include <cstdio>
-#include <system_error>
+#include "pendingfile.h"
 
 namespace bio::sim {
 
@@ -64,30 +60,9 @@ void writeModelFile(const std::filesystem::path& path, const std::vector<std::st
 {
     std::string bytes;
     for (const std::string& l : lines) bytes += l + "\r\n";
-    writeFileAtomically(path, bytes, what);
-}
-
-void writeFileAtomically(const std::filesystem::path& path, const std::string& bytes, const std::string& what)
-{
-    const std::string shown = what + " \"" + path.string() + "\"";
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) throw Failure(shown + " is a folder, not a file");
-    std::filesystem::path temp = path;
-    temp += ".~" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()) + ".tmp";
-    std::FILE* f = std::fopen(temp.c_str(), "wbx");
-    if (!f) throw Failure(shown + " cannot be created (is its folder there and writable?)");
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    const bool closed = std::fclose(f) == 0;
-    if (!written || !closed) {
-        std::filesystem::remove(temp, ec);
-        throw Failure(shown + " cannot be written");
-    }
-    std::filesystem::rename(temp, path, ec);
-    if (ec) {
-        std::error_code ignored;
-        std::filesystem::remove(temp, ignored);
-        throw Failure(shown + " cannot be replaced: " + ec.message());
-    }
+    PendingFile file(path, what);
+    file.write(bytes);
+    file.commit();
 }
 
 } // namespace bio::sim

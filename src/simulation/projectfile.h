@@ -35,7 +35,4 @@ std::vector<std::string> projectFileLines(const ProjectInputs& in);
 // earlier file as it was. Throws Failure naming `what` when the file cannot be written.
 void writeModelFile(const std::filesystem::path& path, const std::vector<std::string>& lines, const std::string& what);
 
-// The same for bytes as they stand.
-void writeFileAtomically(const std::filesystem::path& path, const std::string& bytes, const std::string& what);
-
 } // namespace bio::sim

@@ -4,8 +4,7 @@
 // temperature (".tem") records it names, turned into the ready-made lines that the general
 // input file carries as they stand.
 //
-// Files are read as the model's own readers read them: items separated by commas, blanks or line
-// ends (a text item ends only at a comma or a line end), or whole lines. Every reader throws
+// Files are read item by item (items.h) or as whole lines. Every reader throws
 // Failure, worded to follow "<operation> stopped: ", when its file cannot be opened or an item
 // it needs is missing or is not a number.
 #include <array>
@@ -15,31 +14,6 @@
 #include <utility>
 
 namespace bio::sim {
-
-// Reads the items and lines of one file's text, in order.
-class ItemReader {
-public:
-    // The file's bytes; `what` names the file in failures ("the climate index file ...").
-    static ItemReader open(const std::filesystem::path& path, const std::string& what);
-    ItemReader(std::string text, std::string what);
-
-    // A number item: leading blanks skipped, ends at a comma, a blank or a line end.
-    double number();
-    // A text item: leading blanks skipped, ends at a comma or a line end (trailing blanks
-    // dropped); a text in double quotes may hold commas.
-    std::string text();
-    // The rest of the current line, its line end consumed.
-    std::string line();
-    bool atEnd() const { return pos_ >= text_.size(); }
-
-private:
-    void skipBlanks();
-    void endItem(); // blanks, then one comma or line end
-    [[noreturn]] void missing(const char* kind) const;
-    std::string text_;
-    std::string what_;
-    size_t pos_ = 0;
-};
 
 constexpr int kMaxSoilLayers = 5;
 constexpr int kFreezingPoints = 11;

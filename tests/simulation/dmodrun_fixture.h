@@ -2,10 +2,12 @@
 // A small data root for the model-run window: a two-layer soil, a county climate index file with
 // its rainfall (1960-1995) and temperature (1950-1989) records, the crop files and empty inputs and
 // outputs folders; and a scripted engine that writes a daily output or fails.
+#include "StateMapRoot.h"
 #include "WindowTest.h"
 #include "dataroot.h"
 #include "frmDMODRun.h"
 #include "frmStatemap.h"
+#include "model_inputs.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,24 +37,6 @@ inline std::string dailyOutput(double scale = 1)
     return text;
 }
 
-inline std::string weatherRecords(const char* station, int from, int to)
-{
-    std::string text;
-    for (int y = from; y <= to; ++y)
-        for (int m = 1; m <= 12; ++m) {
-            char buf[64];
-            std::snprintf(buf, sizeof buf, "%-6s %4d%2d  0.0  0.0\r\n", station, y, m);
-            text += buf;
-        }
-    return text;
-}
-
-inline const char* const kDrummerLayers =
-    "150           2\r\n30            4.5\r\n90            1.25\r\n"
-    "0             .419\r\n-1            .1902\r\n-2            .0453\r\n"
-    "-3            0\r\n-4            0\r\n-5            0\r\n-6            0\r\n"
-    "-7            0\r\n-8            0\r\n-9            0\r\n-10           0\r\n.25           1.45\r\n";
-
 class DMODRunTest : public WindowTest {
 protected:
     void SetUp() override
@@ -63,17 +47,20 @@ protected:
         savedRoot = sim::DataRoot();
         for (const char* f : {"Brevalon/soils", "Brevalon/weather", "inputs", "outputs", "crops", "program"})
             QDir(root).mkpath(QString::fromLatin1(f));
-        write("Brevalon/soils/Drummer.dsi", kDrummerLayers);
-        write("Brevalon/weather/Ostlevane.clm",
-              "17, Ostlevane\r\nvemira.rai\r\nvemira.tem\r\n42.5, 3\r\n  5.83 4.18 3.01\r\n");
-        write("Brevalon/weather/vemira.rai", weatherRecords("VEM001", 1960, 1995));
-        write("Brevalon/weather/vemira.tem", weatherRecords("VEM002", 1950, 1989));
+        writeModelInputs(root, QStringLiteral("Brevalon"), QStringLiteral("Ostlevane"), QStringLiteral("Drummer"));
         std::string crop;
         for (int i = 1; i <= 30; ++i) crop += "crop line " + std::to_string(i) + "\r\n";
         write("crops/corn.cin", crop);
         write("crops/soybeans.cin", crop);
-        platform->folders.push_back(root);
-        Forms::get<frmStatemap>()->setText(QStringLiteral("lblState"), QStringLiteral("Brevalon"));
+        freshWindows();
+    }
+    // A fresh registry whose location window has this data root and the state Brevalon. The
+    // location window, which gives the state word, reads its state map when created.
+    void freshWindows(const QString& state = QStringLiteral("Brevalon"))
+    {
+        Forms::reset();
+        platform->folders.push_back(writeStateMapRoot(root));
+        Forms::get<frmStatemap>()->setText(QStringLiteral("lblState"), state);
         sim::DataRoot() = root.toStdString();
     }
     void TearDown() override

@@ -47,7 +47,7 @@ TEST_F(DMODRunGenerate, DrainChecksAtTheirBounds)
         SCOPED_TRACE(std::string(c.spacing) + " ft, " + c.depth + " ft");
         QFile::remove(path(QStringLiteral("inputs/Run1.prj")));
         QFile::remove(path(QStringLiteral("inputs/Run1.gen")));
-        Forms::reset();
+        freshWindows();
         platform->messages.clear();
         platform->started.clear();
         engineWrites(dailyOutput());
@@ -145,7 +145,7 @@ TEST_F(DMODRunGenerate, AFailedEngineStopsWithItsErrorLineAndChartsNothing)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Forms::reset();
+        freshWindows();
         platform->messages.clear();
         write("outputs/run1.plt", dailyOutput()); // an earlier run's output must not be charted as this one's
         platform->nextPid = c.startFails ? 0 : 100;

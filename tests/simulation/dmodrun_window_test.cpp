@@ -17,7 +17,7 @@ using DMODRunWindow = DMODRunTest;
 
 TEST_F(DMODRunWindow, LoadStepSetsTheDefaultsAndTakesTheStateWord)
 {
-    Forms::get<frmStatemap>()->setText(QStringLiteral("lblState"), QStringLiteral("Veloria"));
+    freshWindows(QStringLiteral("Veloria"));
     auto* w = Forms::get<frmDMODRun>();
     EXPECT_EQ(w->StateFolder, "Veloria");
     EXPECT_EQ(text(w, QStringLiteral("txtState")), QStringLiteral("Veloria"));
@@ -68,7 +68,7 @@ TEST_F(DMODRunWindow, HandOverReadsTheSoilAndClimateFiles)
 
 TEST_F(DMODRunWindow, OtherLocationReadsFromBrevalon)
 {
-    Forms::get<frmStatemap>()->setText(QStringLiteral("lblState"), QStringLiteral("Other"));
+    freshWindows(QStringLiteral("Other"));
     auto* w = handOver();
     EXPECT_EQ(w->StateFolder, "Brevalon");
     EXPECT_EQ(text(w, QStringLiteral("txtState")), QStringLiteral("Other"));
@@ -88,7 +88,7 @@ TEST_F(DMODRunWindow, MissingSelectionsAreNamedAndNothingIsRead)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
-        Forms::reset();
+        freshWindows();
         platform->messages.clear();
         auto* w = Forms::get<frmDMODRun>();
         w->setText(QStringLiteral("txtCounty"), QString::fromLatin1(c.county));
@@ -153,7 +153,7 @@ TEST_F(DMODRunWindow, YearButtonsStayWithinTheOverlap)
     click(fresh, QStringLiteral("cmdYearDown(0)"));
     EXPECT_EQ(text(fresh, QStringLiteral("txtYear(0)")), QStringLiteral(" 1959"));
 
-    Forms::reset();
+    freshWindows();
     auto* w = handOver();
     click(w, QStringLiteral("cmdYearUp(1)")); // already the last overlap year
     EXPECT_EQ(text(w, QStringLiteral("txtYear(1)")), QStringLiteral("1989"));
