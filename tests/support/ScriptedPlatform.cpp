@@ -50,7 +50,7 @@ int ScriptedPlatform::showMsg(const QString& prompt, int buttons, const QString&
 bool ScriptedPlatform::openUrl(const QString& url)
 {
     urls << url;
-    return true;
+    return openUrlSucceeds;
 }
 
 qint64 ScriptedPlatform::startProgram(const QString& program, const QStringList& arguments, bool hidden)
