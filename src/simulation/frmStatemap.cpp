@@ -21,7 +21,6 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTreeWidget>

@@ -108,6 +108,9 @@ protected:
 TEST_F(StatemapTest, LoadAsksForTheFolderAndPaintsTheStateMap)
 {
     auto* w = open();
+    ASSERT_EQ(platform->folderDialogs.size(), 1u);
+    EXPECT_EQ(platform->folderDialogs[0].title, QStringLiteral("Select the directory with the State databases"));
+    EXPECT_FALSE(platform->folderDialogs[0].startFolder.isEmpty());
     EXPECT_EQ(QString::fromStdString(sim::DataRoot()), data.root());
     EXPECT_TRUE(platform->messages.empty()) << platform->messageTexts().join('|').toStdString();
     EXPECT_FALSE(w->windowFlags().testFlag(Qt::WindowCloseButtonHint));

@@ -32,8 +32,9 @@ std::optional<QString> ScriptedPlatform::saveFile(QWidget*, const FileDialogRequ
     return f;
 }
 
-std::optional<QString> ScriptedPlatform::chooseFolder(QWidget*, const QString&, const QString&)
+std::optional<QString> ScriptedPlatform::chooseFolder(QWidget*, const QString& title, const QString& startFolder)
 {
+    folderDialogs.push_back({title, startFolder});
     if (folders.empty()) return std::nullopt;
     auto f = folders.front();
     folders.pop_front();

@@ -46,6 +46,8 @@ public:
     std::vector<ShownMessage> messages;
     std::vector<ShownExplanation> explanations; // frmMsgBox.ShowMsg calls
     std::vector<FileDialogCall> fileDialogs;
+    struct FolderDialogCall { QString title; QString startFolder; };
+    std::vector<FolderDialogCall> folderDialogs;
     QStringList urls;
     struct Started { QString program; QStringList arguments; bool hidden; };
     std::vector<Started> started;
