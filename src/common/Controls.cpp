@@ -12,6 +12,8 @@
 #include <QProxyStyle>
 #include <QRadioButton>
 #include <QStyleOption>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 
 namespace bio {
 
@@ -85,6 +87,38 @@ QLineEdit* makeReadOnly(QLineEdit* e, const QColor& background)
 
 QColor systemWindowBackground() { return QApplication::palette().color(QPalette::Base); }
 QColor systemButtonFace() { return QApplication::palette().color(QPalette::Button); }
+
+void WrapButton::paintEvent(QPaintEvent*)
+{
+    QStylePainter g(this);
+    QStyleOptionButton opt;
+    initStyleOption(&opt);
+    opt.text.clear();
+    g.drawControl(QStyle::CE_PushButtonBevel, opt);
+    QRect r = rect().adjusted(4, 2, -4, -2);
+    constexpr int flags = Qt::AlignCenter | Qt::TextWordWrap;
+    // A caption that would touch the button's edges is drawn a size smaller until it has room.
+    QFont f = font();
+    auto fits = [&] {
+        const QRect need = QFontMetrics(f).boundingRect(r, flags, text());
+        return need.width() <= r.width() && need.height() <= r.height();
+    };
+    auto smaller = [&f] {
+        if (f.pixelSize() > 0) {
+            if (f.pixelSize() <= 8) return false;
+            f.setPixelSize(f.pixelSize() - 1);
+        } else {
+            if (f.pointSizeF() <= 6) return false;
+            f.setPointSizeF(f.pointSizeF() - 0.5);
+        }
+        return true;
+    };
+    while (!fits() && smaller()) {}
+    g.setFont(f);
+    if (isDown()) r.translate(1, 1);
+    g.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+    g.drawText(r, flags, text());
+}
 
 QGroupBox* frame(QWidget* parent, const QString& name, const QString& title, const QRect& r)
 {

@@ -7,12 +7,16 @@
 
 #include <QAbstractButton>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QFocusEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QTextEdit>
+#include <QTimer>
+
+#include <utility>
 
 namespace bio {
 
@@ -46,8 +50,17 @@ QString Form::text(const QString& name) const
     if (auto* b = qobject_cast<QAbstractButton*>(w)) return b->text();
     if (auto* t = qobject_cast<QTextEdit*>(w)) return t->toPlainText();
     if (auto* p = qobject_cast<QPlainTextEdit*>(w)) return p->toPlainText();
+    if (auto* c = qobject_cast<QComboBox*>(w)) return c->currentText();
     if (w == this) return windowTitle();
     return w->windowTitle();
+}
+
+// A combo box shows the list entry of that text, or, when it is editable, the text typed.
+static void setComboText(QComboBox* c, const QString& value)
+{
+    const int i = c->findText(value, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (i >= 0) c->setCurrentIndex(i);
+    else if (c->isEditable()) c->setEditText(value);
 }
 
 void Form::setText(const QString& name, const QString& value)
@@ -58,6 +71,7 @@ void Form::setText(const QString& name, const QString& value)
     else if (auto* b = qobject_cast<QAbstractButton*>(w)) b->setText(value);
     else if (auto* t = qobject_cast<QTextEdit*>(w)) t->setPlainText(value);
     else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) p->setPlainText(value);
+    else if (auto* c = qobject_cast<QComboBox*>(w)) setComboText(c, value);
     else w->setWindowTitle(value);
 }
 
@@ -79,7 +93,11 @@ void Form::onLeave(QLineEdit* edit, const QString& operation, std::function<void
 
 void Form::onClick(QWidget* clickable, const QString& operation, std::function<void()> fn)
 {
-    auto run = [operation, fn = std::move(fn)]() { guarded(operation, fn); };
+    auto run = [this, operation, fn = std::move(fn)]() {
+        const QString earlier = std::exchange(leaveFailure_, QString());
+        const auto reason = failureReason(fn);
+        if (reason && *reason != earlier) reportFailure(operation, *reason);
+    };
     if (auto* b = qobject_cast<QAbstractButton*>(clickable))
         connect(b, &QAbstractButton::clicked, this, run);
     else if (auto* l = qobject_cast<ClickLabel*>(clickable))
@@ -98,11 +116,22 @@ bool Form::eventFilter(QObject* watched, QEvent* event)
                 reason != Qt::MenuBarFocusReason) {
                 // Copy: the step may replace the table (it never does today, but cheap safety).
                 auto step = it.value();
-                guarded(step.first, step.second);
+                if (const auto reason = failureReason(step.second)) {
+                    reportFailure(step.first, *reason);
+                    rememberLeaveFailure(*reason);
+                }
             }
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void Form::rememberLeaveFailure(const QString& reason)
+{
+    // Remembered for the click under way only, which runs before the event loop goes on: any
+    // later action is a new one, whose failure is shown even when it has the same reason.
+    leaveFailure_ = reason;
+    QTimer::singleShot(0, this, [this] { leaveFailure_.clear(); });
 }
 
 void Form::closeEvent(QCloseEvent* event)

@@ -1,20 +1,429 @@
 #include "frmDMODRun.h"
 
 #include "Controls.h"
+#include "DisableXX.h"
+#include "FlowCharts.h"
+#include "Guard.h"
+#include "PictureBox.h"
+#include "dataroot.h"
+#include "failure.h"
+#include "frmDMSoilInput.h"
+#include "frmStatemap.h"
+#include "numtext.h"
+
+#include <QChartView>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTabWidget>
 
 namespace bio {
 
-frmDMODRun::frmDMODRun() : Form(QStringLiteral("frmDMODRun"))
+namespace {
+
+constexpr int kWidth = 640;
+constexpr int kRow = 22;
+// The tab control's top edge; the climate panel lies over it at the same place.
+constexpr int kTabTop = 66;
+// Where the weir controls start on the "Calculations" page: below the page's lower edge while the
+// tab control keeps its first height, and below the window's lower edge at 5900 twips.
+constexpr int kWeirTop = 304;
+
+const char* const kMonthNames[] = {"January", "February", "March",     "April",   "May",      "June",
+                                   "July",    "August",   "September", "October", "November", "December"};
+
+QString q(const char* s) { return QString::fromLatin1(s); }
+
+// The small picture of the file buttons: an open folder.
+QIcon folderIcon()
 {
-    field(this, QStringLiteral("txtState"), QString(), {8, 8, 80, 20});
-    field(this, QStringLiteral("txtCounty"), QStringLiteral("Ostlevane"), {96, 8, 80, 20});
-    field(this, QStringLiteral("txtSoil"), QStringLiteral("Drummer"), {184, 8, 80, 20});
-    field(this, indexed(QStringLiteral("txtDMInput"), 2), QStringLiteral("Drummer"), {8, 36, 80, 20});
+    QPixmap pm(18, 16);
+    pm.fill(Qt::transparent);
+    QPainter g(&pm);
+    g.setRenderHint(QPainter::Antialiasing);
+    g.setPen(QPen(QColor(120, 90, 20), 1));
+    g.setBrush(QColor(235, 190, 80));
+    g.drawRect(QRectF(1.5, 3.5, 14, 10));
+    g.drawRect(QRectF(1.5, 1.5, 6, 2));
+    g.setBrush(QColor(250, 215, 120));
+    QPainterPath front;
+    front.moveTo(3.5, 6.5);
+    front.lineTo(16.5, 6.5);
+    front.lineTo(14.5, 13.5);
+    front.lineTo(1.5, 13.5);
+    front.closeSubpath();
+    g.drawPath(front);
+    return QIcon(pm);
 }
 
-void frmDMODRun::load() {}
+// The picture on the " Annual POE Plot " tab: a control structure in its trench, seen in section,
+// with the stop logs holding the water back and the drain line entering below.
+QImage controlStructurePicture(QSize size)
+{
+    QImage img(size, QImage::Format_RGB32);
+    const double w = size.width(), h = size.height();
+    QPainter g(&img);
+    g.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient sky(0, 0, 0, h * 0.35);
+    sky.setColorAt(0, QColor(150, 190, 230));
+    sky.setColorAt(1, QColor(215, 232, 245));
+    g.fillRect(QRectF(0, 0, w, h * 0.35), sky);
+    g.fillRect(QRectF(0, h * 0.35, w, h * 0.65), QColor(120, 92, 60));
+    g.fillRect(QRectF(0, h * 0.33, w, h * 0.04), QColor(90, 140, 60));
+    // The woodchip bed on the left.
+    g.setPen(Qt::NoPen);
+    g.setBrush(QColor(190, 150, 90));
+    g.drawRect(QRectF(w * 0.05, h * 0.42, w * 0.48, h * 0.42));
+    g.setBrush(QColor(160, 120, 70));
+    for (int i = 0; i < 140; ++i) {
+        const double x = w * 0.06 + (i * 37 % 100) / 100.0 * w * 0.46;
+        const double y = h * 0.43 + (i * 53 % 100) / 100.0 * h * 0.4;
+        g.drawEllipse(QRectF(x, y, w * 0.012, h * 0.008));
+    }
+    // The structure: a grey box with its stop logs and the water behind them.
+    g.setBrush(QColor(170, 170, 175));
+    g.setPen(QPen(QColor(90, 90, 95), 2));
+    g.drawRect(QRectF(w * 0.58, h * 0.22, w * 0.16, h * 0.66));
+    g.setPen(Qt::NoPen);
+    g.setBrush(QColor(80, 130, 200, 200));
+    g.drawRect(QRectF(w * 0.59, h * 0.48, w * 0.065, h * 0.39));
+    g.setBrush(QColor(110, 80, 45));
+    g.setPen(QPen(QColor(70, 50, 30), 1));
+    for (int k = 0; k < 6; ++k)
+        g.drawRect(QRectF(w * 0.655, h * 0.55 + k * h * 0.053, w * 0.02, h * 0.05));
+    // The drain line into the structure and the outlet beyond it.
+    g.setPen(Qt::NoPen);
+    g.setBrush(QColor(60, 60, 60));
+    g.drawRect(QRectF(w * 0.53, h * 0.8, w * 0.05, h * 0.04));
+    g.drawRect(QRectF(w * 0.74, h * 0.8, w * 0.2, h * 0.04));
+    return img;
+}
+
+QFont boldFont(const QWidget* w)
+{
+    QFont f = w->font();
+    f.setBold(true);
+    return f;
+}
+
+QComboBox* combo(QWidget* parent, const QString& name, const QRect& r, const QStringList& items, bool editable)
+{
+    auto* c = place<QComboBox>(parent, name, r);
+    c->setEditable(editable);
+    c->addItems(items);
+    return c;
+}
+
+QStringList monthList()
+{
+    QStringList l{QStringLiteral("month")};
+    for (const char* m : kMonthNames) l << q(m);
+    return l;
+}
+
+QStringList dayList()
+{
+    QStringList l{QStringLiteral("day")};
+    for (int d = 1; d <= 31; ++d) l << QString::number(d);
+    return l;
+}
+
+} // namespace
+
+frmDMODRun::frmDMODRun() : Form(QStringLiteral("frmDMODRun"))
+{
+    setWindowTitle(QString());
+    build();
+}
+
+void frmDMODRun::build()
+{
+    setFixedSize(kWidth, px(6000));
+
+    // The selection row and the input file names.
+    field(this, QStringLiteral("txtState"), QString(), {8, 8, 120, kRow});
+    field(this, QStringLiteral("txtCounty"), QStringLiteral("Ostlevane"), {134, 8, 160, kRow});
+    field(this, QStringLiteral("txtSoil"), QStringLiteral("Drummer"), {300, 8, 160, kRow});
+    button(this, QStringLiteral("cmdNewSoil"), QStringLiteral(" New Soil"), {468, 7, 96, kRow + 2});
+    button(this, QStringLiteral("cmdAddFile"), QStringLiteral("+"), {570, 7, 28, kRow + 2});
+    const char* const inputs[] = {"vemira.rai", "vemira.tem", "Drummer"};
+    const char* const tips[] = {"Choose a rainfall file", "Choose a temperature file", "Choose a soil file"};
+    for (int i = 0; i < 3; ++i) {
+        auto* e = field(this, indexed(QStringLiteral("txtDMInput"), i), q(inputs[i]), {8 + i * 200, 36, 160, kRow});
+        e->setReadOnly(true);
+        auto* b = place<QPushButton>(this, indexed(QStringLiteral("picGetFile"), i), {170 + i * 200, 36, 26, kRow});
+        b->setIcon(folderIcon());
+        b->setToolTip(q(tips[i]));
+    }
+    for (int i = 3; i < 6; ++i) field(this, indexed(QStringLiteral("txtDMInput"), i), QString(), {8, 36, 10, kRow})->hide();
+
+    auto* tabs = place<QTabWidget>(this, QStringLiteral("SSTab1"), {8, kTabTop, kWidth - 16, px(4500)});
+    auto* calc = new QWidget;
+    calc->setObjectName(QStringLiteral("tabCalculations"));
+    tabs->addTab(calc, QStringLiteral("Calculations"));
+    buildCalculations(calc);
+    buildWeirControls(calc);
+    buildResultTabs();
+    buildClimatePanel();
+
+    // Handlers.
+    onClick(control(QStringLiteral("cmdContinue1")), QStringLiteral("Generate Daily Flows"),
+            [this] { GenerateDailyFlows(); });
+    onClick(control(QStringLiteral("cmdClose")), QStringLiteral("Close"), [this] { CloseClimatePanel(); });
+    onClick(control(QStringLiteral("cmdNewSoil")), QStringLiteral("New Soil"), [this] { NewSoil(); });
+    onClick(control(QStringLiteral("Command1")), QStringLiteral("Exit"), [this] { CloseWindow(); });
+    onClick(control(QStringLiteral("Check2")), QStringLiteral("Managed Drainage"), [this] { Check2_Click(); });
+    onClick(control(QStringLiteral("chkFallow")), QStringLiteral("Fallow season"), [this] { chkFallow_Click(); });
+    for (int i = 0; i < 3; ++i) {
+        onClick(control(indexed(QStringLiteral("cmdQuit"), i)), QStringLiteral("Close Window"), [this] { CloseWindow(); });
+        onClick(control(indexed(QStringLiteral("cmdRestart"), i)), QStringLiteral("Create New Daily File"),
+                [this] { Restart(); });
+        onClick(control(indexed(QStringLiteral("cmdSavePlot"), i)), QStringLiteral("Save DRAINMOD Daily File"),
+                [this, i] { SavePlot(i); });
+        onClick(control(indexed(QStringLiteral("picGetFile"), i)), QStringLiteral("File choice"), [this, i] { GetFile(i); });
+    }
+    for (int i = 0; i < 2; ++i) {
+        onClick(control(indexed(QStringLiteral("cmdReCalc"), i)), QStringLiteral("Recalculate"), [this, i] { ReCalc(i); });
+        onClick(control(indexed(QStringLiteral("cmdYearDown"), i)), QStringLiteral("Year"), [this, i] { YearButton(i, false); });
+        onClick(control(indexed(QStringLiteral("cmdYearUp"), i)), QStringLiteral("Year"), [this, i] { YearButton(i, true); });
+        onClick(control(indexed(QStringLiteral("cmdMonthDown"), i)), QStringLiteral("Month"),
+                [this, i] { MonthButton(i, false); });
+        onClick(control(indexed(QStringLiteral("cmdMonthUP"), i)), QStringLiteral("Month"), [this, i] { MonthButton(i, true); });
+    }
+}
+
+void frmDMODRun::buildCalculations(QWidget* page)
+{
+    auto* drain = frame(page, QStringLiteral("Frame1"), QStringLiteral("Drainage and Cropping"), {8, 6, 296, 150});
+    caption(drain, QStringLiteral("Label5"), QStringLiteral("Drain Spacing  (ft)"), {12, 24, 150, kRow});
+    field(drain, QStringLiteral("txtSpacing1"), QStringLiteral("100"), {170, 24, 70, kRow});
+    caption(drain, QStringLiteral("Label6"), QStringLiteral("Drain Depth (ft)"), {12, 52, 150, kRow});
+    field(drain, QStringLiteral("txtDepth1"), QStringLiteral("4"), {170, 52, 70, kRow});
+    auto* crop = combo(drain, QStringLiteral("cboCrop"), {12, 84, 228, kRow + 2},
+                       {QStringLiteral("Continuous Corn"), QStringLiteral("Continuous Soybean"),
+                        QStringLiteral("Corn/Soybean Rotation")},
+                       false);
+    crop->setToolTip(QStringLiteral("Select Crop Practice"));
+    place<QCheckBox>(drain, QStringLiteral("Check2"), {12, 118, 220, kRow}, QStringLiteral("Managed Drainage "));
+
+    auto* dates = frame(page, QStringLiteral("Frame2"), QStringLiteral("Simulation Dates"), {312, 6, 300, 150});
+    struct Row { const char* label; const char* box; const char* down; const char* up; int index; const char* start; };
+    const Row rows[] = {
+        {"Start Year", "txtYear", "cmdYearDown", "cmdYearUp", 0, "1960"},
+        {"Start Month", "txtMonth", "cmdMonthDown", "cmdMonthUP", 0, "1"},
+        {"End Year", "txtYear", "cmdYearDown", "cmdYearUp", 1, "1989"},
+        {"End Month", "txtMonth", "cmdMonthDown", "cmdMonthUP", 1, "12"},
+    };
+    int y = 22;
+    int labelNo = 7;
+    for (const Row& r : rows) {
+        caption(dates, QStringLiteral("Label%1").arg(labelNo++), q(r.label), {12, y, 90, kRow});
+        button(dates, indexed(q(r.down), r.index), QStringLiteral("<<="), {106, y, 44, kRow});
+        auto* e = field(dates, indexed(q(r.box), r.index), q(r.start), {156, y, 76, kRow});
+        e->setAlignment(Qt::AlignCenter);
+        button(dates, indexed(q(r.up), r.index), QStringLiteral("=>>"), {238, y, 44, kRow});
+        y += 30;
+    }
+
+    button(page, QStringLiteral("cmdContinue1"), QStringLiteral("Generate Daily Flows"), {8, 168, 200, 34});
+    button(page, QStringLiteral("Command1"), QStringLiteral("Exit"), {216, 168, 88, 34});
+
+    auto* progress = caption(page, QStringLiteral("lblProgress"), QStringLiteral("Progress"), {312, 166, 300, 20});
+    progress->setFont(boldFont(progress));
+    progress->hide();
+    auto* back = caption(page, QStringLiteral("lblBack"), QString(), {312, 190, 300, 16});
+    back->setFrameShape(QFrame::Box);
+    back->hide();
+    auto* face = caption(page, QStringLiteral("lblFace"), QString(), {314, 192, 120, 12});
+    face->setAutoFillBackground(true);
+    setColour(face, QPalette::Window, QColor(0, 0, 160));
+    face->hide();
+}
+
+void frmDMODRun::buildWeirControls(QWidget* page)
+{
+    auto* fallowOnly = place<QCheckBox>(page, QStringLiteral("chkFallow"), {px(1800), kWeirTop, 320, kRow},
+                                        QStringLiteral("Controlled drainage in fallow season only."));
+    fallowOnly->setChecked(true);
+
+    struct Season {
+        const char* frame; const char* title; int left;
+        const char* raiseLabel; const char* raiseMonth; const char* raiseDay;
+        const char* lowerLabel; const char* lowerMonth; const char* lowerDay;
+        const char* depthLabel; const char* depthText; const char* depth;
+    };
+    const Season seasons[] = {
+        {"frmFallow", "Fallow Season", 1800, "Label14", "cboRaiseWTmonth", "cboRaiseWTday", "Label15",
+         "cboLowerWTmonth", "cboLowerWTday", "Label16", "Depth from soil surface to raised weir (in)", "txtWTdepth"},
+        {"frmGrow", "Growing Season", 3840, "Label17", "cboRaiseMonG", "cboRaiseDayG", "Label18", "cboLowerMonG",
+         "cboLowerDayG", "Label19", "Depth from soil surface to raised weir", "txtWTDG"},
+    };
+    for (const Season& s : seasons) {
+        auto* f = frame(page, q(s.frame), q(s.title), {px(s.left), kWeirTop + 26, px(3600), 136});
+        caption(f, q(s.raiseLabel), QStringLiteral("Date to Raise Weir"), {8, 16, 200, 16});
+        combo(f, q(s.raiseMonth), {8, 33, 130, kRow}, monthList(), true)->setEditText(QStringLiteral("month"));
+        combo(f, q(s.raiseDay), {144, 33, 64, kRow}, dayList(), true)->setEditText(QStringLiteral("day"));
+        caption(f, q(s.lowerLabel), QStringLiteral("Date to Lower Weir"), {8, 58, 200, 16});
+        combo(f, q(s.lowerMonth), {8, 75, 130, kRow}, monthList(), true)->setEditText(QStringLiteral("month"));
+        combo(f, q(s.lowerDay), {144, 75, 64, kRow}, dayList(), true)->setEditText(QStringLiteral("day"));
+        caption(f, q(s.depthLabel), q(s.depthText), {8, 100, 166, 32});
+        field(f, q(s.depth), QString(), {180, 104, 48, kRow});
+    }
+    control(QStringLiteral("frmGrow"))->hide();
+}
+
+void frmDMODRun::buildResultTabs()
+{
+    auto* tabs = control<QTabWidget>(QStringLiteral("SSTab1"));
+    const int pageWidth = kWidth - 24;
+    auto endButtons = [this](QWidget* page, int i, int y) {
+        button(page, indexed(QStringLiteral("cmdSavePlot"), i), QStringLiteral("Save DRAINMOD Daily File"),
+               {8, y, 200, 30});
+        button(page, indexed(QStringLiteral("cmdRestart"), i), QStringLiteral("Create New Daily File"),
+               {216, y, 180, 30});
+        button(page, indexed(QStringLiteral("cmdQuit"), i), QStringLiteral("Close Window"), {404, y, 140, 30});
+    };
+    auto probability = [this](QWidget* page, int i, int y, const char* label) {
+        caption(page, q(label), QStringLiteral(" Probability of Exceedance"), {8, y, 180, kRow});
+        field(page, indexed(QStringLiteral("txtProb"), i), QStringLiteral("10"), {192, y, 60, kRow});
+        button(page, indexed(QStringLiteral("cmdReCalc"), i), QStringLiteral("<<-- Recalculate"), {260, y - 2, 140, 26});
+    };
+
+    auto* poe = new QWidget;
+    poe->setObjectName(QStringLiteral("tabAnnualPOE"));
+    tabs->addTab(poe, QStringLiteral(" Annual POE Plot "));
+    auto* picture = place<PictureBox>(poe, QStringLiteral("Picture1"), {8, 8, pageWidth - 16, 392});
+    picture->setImage(controlStructurePicture(picture->size()));
+    auto* edf = makeFlowChart(picture, QStringLiteral("Chart1"));
+    edf->setGeometry(8, 8, picture->width() - 16, picture->height() - 24);
+    auto* line = place<QFrame>(picture, QStringLiteral("Line1"), {8, picture->height() - 12, picture->width() - 16, 3});
+    line->setFrameShape(QFrame::HLine);
+    line->setLineWidth(2);
+    endButtons(poe, 0, 410);
+
+    auto* hist = new QWidget;
+    hist->setObjectName(QStringLiteral("tabMonthlyHistograms"));
+    tabs->addTab(hist, QStringLiteral("Monthly Histograms"));
+    makeFlowChart(hist, QStringLiteral("chtMonthlyFlow"))->setGeometry(8, 8, pageWidth - 16, 356);
+    probability(hist, 0, 374, "Label3");
+    endButtons(hist, 1, 410);
+
+    auto* data = new QWidget;
+    data->setObjectName(QStringLiteral("tabMonthlyData"));
+    tabs->addTab(data, QStringLiteral("Monthly Data"));
+    auto* heading = caption(data, QStringLiteral("Label2"), QStringLiteral("Monthly Design Flows (in/day)"),
+                            {8, 10, pageWidth - 16, 24}, Qt::AlignCenter, Wrap::None);
+    heading->setFont(boldFont(heading));
+    for (int m = 0; m < 12; ++m) {
+        const int x = 60 + (m / 6) * 270, y = 50 + (m % 6) * 42;
+        caption(data, indexed(QStringLiteral("lblMonth"), m), q(kMonthNames[m]), {x, y, 100, kRow},
+                Qt::AlignRight | Qt::AlignVCenter, Wrap::None);
+        field(data, indexed(QStringLiteral("txtMonthlyDesignFlow"), m), QString(), {x + 110, y, 100, kRow});
+    }
+    probability(data, 1, 374, "Label4");
+    endButtons(data, 2, 410);
+}
+
+void frmDMODRun::buildClimatePanel()
+{
+    auto* panel = frame(this, QStringLiteral("fraMonthlyPET"), QStringLiteral("Specify Climate Parameters for Selected Location"),
+                        {8, kTabTop, kWidth - 16, px(4500)});
+    panel->setAutoFillBackground(true);
+    caption(panel, QStringLiteral("Label20"), QStringLiteral("Monthly PET Factors"), {16, 26, 300, kRow})
+        ->setFont(boldFont(panel));
+    const char* const factors[] = {"5.83", "4.18", "3.01", "1.75", "1.24", "1.01",
+                                   "0.99", "0.91", "1.06", "1.26", "1.87", "2.07"};
+    for (int m = 0; m < 12; ++m) {
+        const int x = 16 + (m % 6) * 100, y = 54 + (m / 6) * 52;
+        caption(panel, indexed(QStringLiteral("lblPetMonth"), m), q(kMonthNames[m]), {x, y, 90, 18}, kLeftMiddle,
+                Wrap::None);
+        field(panel, indexed(QStringLiteral("txtMonthlypet"), m), q(factors[m]), {x, y + 18, 70, kRow});
+    }
+    caption(panel, QStringLiteral("Label1"), QStringLiteral("Latitude"), {16, 168, 90, 18});
+    field(panel, QStringLiteral("txtPOE"), QStringLiteral("10"), {16, 186, 70, kRow});
+    caption(panel, QStringLiteral("Label21"), QStringLiteral("Heat Index"), {116, 168, 90, 18});
+    field(panel, QStringLiteral("txtLength"), QStringLiteral("4500"), {116, 186, 70, kRow})->setReadOnly(true);
+    button(panel, QStringLiteral("cmdClose"), QStringLiteral("Close"), {16, 232, 120, 30});
+    panel->raise();
+}
+
+void frmDMODRun::setHeightTwips(int twips) { setFixedSize(kWidth, px(twips)); }
+
+void frmDMODRun::load()
+{
+    auto* tabs = control<QTabWidget>(QStringLiteral("SSTab1"));
+    tabs->resize(tabs->width(), px(4500));
+    tabs->setCurrentIndex(0);
+    control(QStringLiteral("Line1"))->hide();
+    control(QStringLiteral("Chart1"))->hide();
+    setHeightTwips(6000);
+    DisableCloseCommand(this);
+    setCloseDiscards(true);
+    control<QComboBox>(QStringLiteral("cboCrop"))->setCurrentIndex(2);
+    setText(QStringLiteral("cboRaiseWTmonth"), QStringLiteral("November"));
+    setText(QStringLiteral("cboRaiseWTday"), QStringLiteral("1"));
+    setText(QStringLiteral("cboLowerWTmonth"), QStringLiteral("March"));
+    setText(QStringLiteral("cboLowerWTday"), QStringLiteral("15"));
+    setText(QStringLiteral("txtWTdepth"), QStringLiteral("6"));
+    setText(QStringLiteral("cboRaiseMonG"), QStringLiteral("June"));
+    setText(QStringLiteral("cboRaiseDayG"), QStringLiteral("1"));
+    setText(QStringLiteral("cboLowerMonG"), QStringLiteral("September"));
+    setText(QStringLiteral("cboLowerDayG"), QStringLiteral("15"));
+    setText(QStringLiteral("txtWTDG"), QStringLiteral("24"));
+    setText(QStringLiteral("txtSpacing1"), QStringLiteral("100"));
+    setText(QStringLiteral("txtDepth1"), QStringLiteral("4"));
+    StateFolder = Forms::get<frmStatemap>()->text(QStringLiteral("lblState")).toStdString();
+    setText(QStringLiteral("txtState"), StateFolder);
+    monthStarts_ = kMonthStarts;
+}
+
 void frmDMODRun::InitializeSoilWeather() {}
 void frmDMODRun::SetDrainParameters() {}
 void frmDMODRun::ProgressBar() {}
+void frmDMODRun::ReadSoilLayerFile() {}
+void frmDMODRun::ReadClimateFile() {}
+void frmDMODRun::SetRainfile(const std::string&) {}
+void frmDMODRun::SetTemperature(const std::string&) {}
+void frmDMODRun::WriteProjectFile() {}
+void frmDMODRun::WriteGeneralInputFile() {}
+void frmDMODRun::WriteInputFiles() {}
+void frmDMODRun::RunEngine() {}
+void frmDMODRun::AdvanceProgress() {}
+void frmDMODRun::ShowProgress(const QString&) {}
+void frmDMODRun::GenerateDailyFlows() {}
+void frmDMODRun::ReCalc(int) {}
+void frmDMODRun::SavePlot(int) {}
+void frmDMODRun::GetFile(int) {}
+void frmDMODRun::MonthButton(int, bool) {}
+void frmDMODRun::YearButton(int, bool) {}
+void frmDMODRun::CloseClimatePanel() {}
+void frmDMODRun::NewSoil() {}
+void frmDMODRun::Restart() {}
+void frmDMODRun::CloseWindow() {}
+void frmDMODRun::setOverlapYears() {}
+void frmDMODRun::buildClimateLine() {}
+void frmDMODRun::PlotCurves() {}
+void frmDMODRun::MonthlyFlows() {}
+void frmDMODRun::PlotMonthlyFlows() {}
+std::string frmDMODRun::outputFile() const { return {}; }
+QChartView* frmDMODRun::chart(const QString& name) const { return control<QChartView>(name); }
+clsExeCmd& frmDMODRun::exeCmd()
+{
+    if (!exeCmd_) exeCmd_ = std::make_unique<clsExeCmd>();
+    return *exeCmd_;
+}
+clsStdProgress& frmDMODRun::stdProgress()
+{
+    if (!stdProgress_) stdProgress_ = std::make_unique<clsStdProgress>();
+    return *stdProgress_;
+}
 
 } // namespace bio

@@ -21,8 +21,6 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QStyleOptionButton>
-#include <QStylePainter>
 #include <QSvgRenderer>
 
 #include <exception>
@@ -50,42 +48,6 @@ const QString kAcknowledgement = QStringLiteral(
     "Qt framework (Qt Widgets, Qt SVG and Qt Charts); its tests run on GoogleTest and its speed "
     "measurements on Google Benchmark.\n\nWe thank the people who write and maintain these "
     "libraries and share them freely.");
-
-constexpr int kTextLimit = 2000; // characters the device description field holds
-
-// A push button whose caption wraps over as many lines as the button's height allows (the
-// captions are long, the columns narrow). A caption that would touch the button's edges is drawn
-// a size smaller until it has room.
-class WrapButton : public QPushButton {
-public:
-    using QPushButton::QPushButton;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QStylePainter g(this);
-        QStyleOptionButton opt;
-        initStyleOption(&opt);
-        opt.text.clear();
-        g.drawControl(QStyle::CE_PushButtonBevel, opt);
-        QRect r = rect().adjusted(4, 2, -4, -2);
-        constexpr int flags = Qt::AlignCenter | Qt::TextWordWrap;
-        QFont f = font();
-        auto fits = [&] {
-            const QRect need = QFontMetrics(f).boundingRect(r, flags, text());
-            return need.width() <= r.width() && need.height() <= r.height();
-        };
-        while (f.pixelSize() > kSmallestCaption && !fits()) f.setPixelSize(f.pixelSize() - 1);
-        g.setFont(f);
-        if (isDown()) r.translate(1, 1);
-        g.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
-                                 QPalette::ButtonText));
-        g.drawText(r, flags, text());
-    }
-
-private:
-    static constexpr int kSmallestCaption = 8; // pixels
-};
 
 // The window's buttons: the pale blue face, the caption wrapped.
 QPushButton* wrapButton(QWidget* parent, const QString& name, const QString& text, QRect r)
@@ -247,7 +209,7 @@ void frmBioreactor::buildScreens()
     buildMainScreen(screen(MainScreen));
     buildCostScreen(screen(CostScreen));
     buildWoodchipScreen(screen(WoodchipScreen));
-    // The report screen's content belongs to the report.
+    buildReportScreen(screen(ReportScreen));
     buildAcknowledgementsScreen(screen(AcknowledgementsScreen));
 }
 
@@ -331,9 +293,9 @@ void frmBioreactor::buildWoodchipScreen(QWidget* s)
     connect(text, &QPlainTextEdit::textChanged, text, [text] {
         // The field holds at most its limit; what is typed or pasted beyond it is dropped.
         QString t = text->toPlainText();
-        if (t.size() <= kTextLimit) return;
+        if (t.size() <= frmBioreactor::kDescriptionLimit) return;
         QSignalBlocker block(text);
-        text->setPlainText(t.left(kTextLimit));
+        text->setPlainText(t.left(frmBioreactor::kDescriptionLimit));
         text->moveCursor(QTextCursor::End);
     });
 

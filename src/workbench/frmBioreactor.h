@@ -8,6 +8,8 @@ class QWidget;
 
 namespace bio {
 
+namespace report { struct SheetContent; }
+
 class frmBioreactor : public Form {
     Q_OBJECT
 public:
@@ -50,6 +52,9 @@ public:
     void showResidenceTime();                     // last step of cmdReTime
     void showReportScreen();                      // cmdReport
 
+    // The design report (frmBioreactorReport.cpp): cmdReportSheet(0) views it, (1) saves it.
+    void BuildDesignReport(int index);
+
     // ---- Cost analysis, session files and explanations (frmBioreactorCost.cpp,
     //      frmBioreactorSession.cpp, frmBioreactorExplain.cpp) ----
 public:
@@ -64,6 +69,9 @@ public:
     void saveSession();         // cmdSaveSession
     void restoreSession();      // cmdRestoreSession
     void explain(int index);    // lblExplain(index)
+
+    // Characters the device description Text1 holds at most.
+    static constexpr int kDescriptionLimit = 2000;
 
     // The window's file dialog, shared by the session files and the report's save dialog.
     CommonDialog cdlOpen;
@@ -89,6 +97,8 @@ private:
     void buildCostScreen(QWidget* screen);
     void buildWoodchipScreen(QWidget* screen);
     void buildAcknowledgementsScreen(QWidget* screen);
+    void buildReportScreen(QWidget* screen);
+    void viewReport(const report::SheetContent& content);
     void wire();
 
     QWidget* screens_ = nullptr; // the container in which the screens are raised
