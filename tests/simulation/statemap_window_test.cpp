@@ -354,6 +354,19 @@ TEST_F(StatemapTest, ACountyFromTheList)
     EXPECT_NE(node(t, QStringLiteral("all17")), nullptr);
 }
 
+TEST_F(StatemapTest, ACountyByTheKeys)
+{
+    auto* w = openState(0);
+    clickEntry(w, 0);
+    QListWidget* l = list(w);
+    l->setFocus();
+    QTest::keyClick(l, Qt::Key_Down);
+    EXPECT_EQ(text(w, QStringLiteral("txtLocation")), QStringLiteral("Birch Lake"));
+    EXPECT_EQ(colour(w, QStringLiteral("picShown(0)"), data.countySeed(0, 0)), kRegion);
+    EXPECT_EQ(colour(w, QStringLiteral("picShown(0)"), data.countySeed(0, 1)), kSelected);
+    EXPECT_TRUE(platform->messages.empty()) << platform->messageTexts().join('|').toStdString();
+}
+
 TEST_F(StatemapTest, ACountyFromTheMap)
 {
     auto* w = openState(0);
@@ -380,6 +393,7 @@ TEST_F(StatemapTest, ACountyFromTheMap)
 TEST_F(StatemapTest, ACountyWithoutASoilListStopsAfterItsCaptions)
 {
     auto* w = openState(0);
+    list(w)->setFocus(); // a click on the focused list still runs its steps once
     clickEntry(w, 5);
     ASSERT_EQ(platform->messages.size(), 1u);
     EXPECT_TRUE(platform->messages[0].text.contains(QStringLiteral("the county soil list")))
