@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTabWidget>
 #include <QTemporaryDir>
 
 namespace bio::test {
@@ -91,6 +92,32 @@ TEST_F(DMODRunEngine, EngineErrorLineReachesTheMessage)
     ASSERT_EQ(platform->messages.size(), 1u);
     EXPECT_TRUE(platform->messages[0].text.contains(QStringLiteral("Drummer.sin"))) << platform->messages[0].text.toStdString();
     EXPECT_TRUE(platform->messages[0].text.contains(QStringLiteral("ended with status 1")));
+}
+
+// Pictures of the window as a user sees it (run by hand with --gtest_also_run_disabled_tests):
+// the climate panel, each tab before and after a run, and the managed-drainage controls.
+TEST_F(DMODRunEngine, DISABLED_Screenshots)
+{
+    const QString out = qEnvironmentVariable("SCREENSHOT_DIR", QStringLiteral("/tmp"));
+    auto* w = Forms::get<frmDMODRun>();
+    w->InitializeSoilWeather();
+    w->show();
+    w->grab().save(out + QStringLiteral("/dmodrun_climate_panel.png"));
+    click(w, QStringLiteral("cmdClose"));
+    w->grab().save(out + QStringLiteral("/dmodrun_calculations.png"));
+    click(w, QStringLiteral("Check2"));
+    w->grab().save(out + QStringLiteral("/dmodrun_managed.png"));
+    click(w, QStringLiteral("chkFallow"));
+    w->grab().save(out + QStringLiteral("/dmodrun_growing.png"));
+    click(w, QStringLiteral("chkFallow"));
+    click(w, QStringLiteral("Check2"));
+    click(w, QStringLiteral("cmdContinue1"));
+    auto* tabs = qobject_cast<QTabWidget*>(widget(w, QStringLiteral("SSTab1")));
+    for (int i = 0; i < tabs->count(); ++i) {
+        tabs->setCurrentIndex(i);
+        QCoreApplication::processEvents();
+        w->grab().save(out + QStringLiteral("/dmodrun_tab%1.png").arg(i));
+    }
 }
 
 } // namespace
