@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTime>
@@ -482,6 +483,45 @@ TEST_F(ReportTest, DISABLED_Screenshots)
     auto* perf = Forms::get<frmResidenceTime>();
     click(perf, QStringLiteral("cmdCalculate"));
     perf->grab().save(QDir::temp().filePath(QStringLiteral("report_perf_window.png")));
+
+    // A sketch of the sheet from the saved workbook: columns of 47 pixels (A to Z) or 64, rows
+    // of 20, texts and merged blocks where they stand, pictures at their anchors and sizes.
+    platform->messages.clear();
+    const auto wb = saved();
+    ASSERT_TRUE(wb);
+    auto colX = [](int col) { return col <= 26 ? col * 47 : 26 * 47 + (col - 26) * 64; };
+    QImage sheet(colX(29), 50 * 20, QImage::Format_RGB32);
+    sheet.fill(Qt::white);
+    QPainter g(&sheet);
+    g.setPen(QColor(225, 225, 225));
+    for (int c = 0; c <= 29; ++c) g.drawLine(colX(c), 0, colX(c), sheet.height());
+    for (int r = 0; r <= 50; ++r) g.drawLine(0, r * 20, sheet.width(), r * 20);
+    auto cellAt = [](const QString& a) {
+        int col = 0, i = 0;
+        while (a[i].isLetter()) col = col * 26 + (a[i++].unicode() - 'A' + 1);
+        return QPoint(col - 1, a.mid(i).toInt() - 1);
+    };
+    for (const auto& [address, c] : wb->cells) {
+        if (c.text.isEmpty()) continue;
+        const QPoint at = cellAt(address);
+        QRect r(colX(at.x()), at.y() * 20, 47, 20);
+        for (const QString& m : wb->merges)
+            if (m.startsWith(address + ':')) {
+                const QPoint end = cellAt(m.section(':', 1));
+                r = QRect(QPoint(colX(at.x()), at.y() * 20), QPoint(colX(end.x() + 1) - 1, (end.y() + 1) * 20 - 1));
+            }
+        QFont f = g.font();
+        f.setPixelSize(c.size > 10 ? 20 : 13);
+        f.setBold(c.bold);
+        g.setFont(f);
+        g.setPen(Qt::black);
+        const int h = c.halign == "center" ? Qt::AlignHCenter : c.halign == "right" ? Qt::AlignRight : Qt::AlignLeft;
+        g.drawText(r.adjusted(2, 0, -2, 0), h | Qt::AlignVCenter | Qt::TextDontClip, c.text);
+    }
+    for (const ReadPicture& p : wb->pictures)
+        g.drawImage(QRect(colX(p.col), p.row * 20, int(p.cx / 9525), int(p.cy / 9525)), p.image);
+    g.end();
+    sheet.save(QDir::temp().filePath(QStringLiteral("report_sheet_sketch.png")));
 }
 
 } // namespace
