@@ -8,6 +8,7 @@
 #include "textio.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <map>
 #include <system_error>
@@ -314,7 +315,10 @@ void runProject(const fs::path& projectFile)
 {
     std::error_code ec;
     const fs::path project = fs::absolute(projectFile, ec);
-    removeOldOutput(underRoot(project.parent_path().parent_path(), "outputs"));
+    // The windows keep the project in the data root's "inputs" folder and read "outputs".
+    std::string folder = project.parent_path().filename().string();
+    std::transform(folder.begin(), folder.end(), folder.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    if (folder == "inputs") removeOldOutput(underRoot(project.parent_path().parent_path(), "outputs"));
     // The folder of line 5 too, read leniently: a general input file that fails later must not
     // leave the last run's output in place either.
     try {

@@ -59,7 +59,7 @@ TEST(Dmsoilp, ClaySoilFileGivesItsThreeModelFiles)
 
 TEST(Dmhydro, RunsOnTheWindowsFilesAndWritesOneDatedLinePerDay)
 {
-    DataRoot d({}, "hydro");
+    DataRoot d({}, "hydro run"); // a data root whose path holds a blank
     std::string err;
     ASSERT_EQ(runProgram("dmhydro", d.prj().string(), &err), 0) << err;
     EXPECT_TRUE(err.empty()) << err;
