@@ -173,7 +173,7 @@ GeneralInput parseGeneralInput(std::string_view text, const std::string& shown)
     cl.latitude = c[4];
     cl.heatIndex = c[5];
     if (cl.latitude < -66 || cl.latitude > 66) g.fail(9, "the latitude must lie from -66 to 66 degrees");
-    if (!(cl.heatIndex > 0) || cl.heatIndex > 250) g.fail(9, "the heat index must be above 0 and at most 250");
+    if (!(cl.heatIndex >= 0.1) || cl.heatIndex > 250) g.fail(9, "the heat index must lie from 0.1 to 250");
     cl.petFactors = parsePetLine(g.line(10), shown, 10);
 
     const std::string_view wtm = trim(g.line(12));

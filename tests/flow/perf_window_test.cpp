@@ -308,6 +308,18 @@ TEST_F(PerfWindow, FirstUpdateMeasuresANewlyChosenFileWithItsOwnShares)
     for (size_t i = 0; i < std::size(first); ++i) EXPECT_EQ(first[i], second[i]) << i;
 }
 
+TEST_F(PerfWindow, FirstUpdateWithAChosenFileWithoutFlowDaysStopsAsALaterOneWould)
+{
+    const QString path = QStringLiteral(SAMPLES_DIR "/no_flow_days.plt");
+    platform->files.push_back(path);
+    click(w, "cmdCalculate");
+    // The choice itself succeeded: no fallback to the constant, the file stays the source.
+    EXPECT_EQ(messages(), QStringList{"Update stopped: the file has no day with flow, so the day-of-year flow "
+                                      "shares cannot be computed."});
+    EXPECT_EQ(t("txtFileName"), path);
+    EXPECT_EQ(t("txtDayPer(1)"), "");
+}
+
 TEST_F(PerfWindow, ChosenPathWithAnAmpersandIsShownAsItIs)
 {
     QTemporaryDir dir;

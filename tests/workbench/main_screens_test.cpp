@@ -5,6 +5,7 @@
 #include "frmBioreactor.h"
 #include "frmTileInfluence.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 using namespace bio;
@@ -17,16 +18,21 @@ TEST_F(MainScreens, DISABLED_SaveScreens)
     const QString dir = qEnvironmentVariable("MAIN_SHOTS", QDir::tempPath());
     auto* w = Forms::get<frmBioreactor>();
     w->show();
-    w->grab().save(dir + "/main.png");
+    // Each picture as the window shows it once the event loop has laid it out.
+    auto save = [&](const char* name) {
+        QCoreApplication::processEvents();
+        w->grab().save(dir + "/" + QString::fromLatin1(name));
+    };
+    save("main.png");
     click(w, "cmdCost");
-    w->grab().save(dir + "/cost.png");
+    save("cost.png");
     click(w, "cmdExitCostScreen");
     click(w, "cmdEstimating");
-    w->grab().save(dir + "/woodchip.png");
+    save("woodchip.png");
     click(w, "Label31");
-    w->grab().save(dir + "/woodchip-table.png");
+    save("woodchip-table.png");
     click(w, "Command1");
-    w->grab().save(dir + "/acknowledgements.png");
+    save("acknowledgements.png");
 }
 
 TEST_F(MainScreens, DISABLED_SaveCalculators)
