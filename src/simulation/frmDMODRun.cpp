@@ -275,14 +275,14 @@ void frmDMODRun::buildWeirControls(QWidget* page)
          "cboLowerDayG", "Label19", "Depth from soil surface to raised weir", "txtWTDG"},
     };
     for (const Season& s : seasons) {
-        auto* f = frame(page, q(s.frame), q(s.title), {px(s.left), kWeirTop + 26, px(3600), 136});
-        caption(f, q(s.raiseLabel), QStringLiteral("Date to Raise Weir"), {8, 16, 200, 16});
-        combo(f, q(s.raiseMonth), {8, 33, 130, kRow}, monthList(), true)->setEditText(QStringLiteral("month"));
-        combo(f, q(s.raiseDay), {144, 33, 64, kRow}, dayList(), true)->setEditText(QStringLiteral("day"));
-        caption(f, q(s.lowerLabel), QStringLiteral("Date to Lower Weir"), {8, 58, 200, 16});
-        combo(f, q(s.lowerMonth), {8, 75, 130, kRow}, monthList(), true)->setEditText(QStringLiteral("month"));
-        combo(f, q(s.lowerDay), {144, 75, 64, kRow}, dayList(), true)->setEditText(QStringLiteral("day"));
-        caption(f, q(s.depthLabel), q(s.depthText), {8, 100, 166, 32});
+        auto* f = frame(page, q(s.frame), q(s.title), {px(s.left), kWeirTop + 24, px(3600), 134});
+        caption(f, q(s.raiseLabel), QStringLiteral("Date to Raise Weir"), {8, 20, 200, 16});
+        combo(f, q(s.raiseMonth), {8, 36, 130, kRow}, monthList(), true)->setEditText(QStringLiteral("month"));
+        combo(f, q(s.raiseDay), {144, 36, 64, kRow}, dayList(), true)->setEditText(QStringLiteral("day"));
+        caption(f, q(s.lowerLabel), QStringLiteral("Date to Lower Weir"), {8, 60, 200, 16});
+        combo(f, q(s.lowerMonth), {8, 76, 130, kRow}, monthList(), true)->setEditText(QStringLiteral("month"));
+        combo(f, q(s.lowerDay), {144, 76, 64, kRow}, dayList(), true)->setEditText(QStringLiteral("day"));
+        caption(f, q(s.depthLabel), q(s.depthText), {8, 100, 166, 30});
         field(f, q(s.depth), QString(), {180, 104, 48, kRow});
     }
     control(QStringLiteral("frmGrow"))->hide();

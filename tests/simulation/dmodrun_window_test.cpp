@@ -240,6 +240,7 @@ TEST_F(DMODRunWindow, ClimatePanelCloseAndWindowButtons)
     EXPECT_TRUE(soil->isVisible());
 
     w->show();
+    w->setText(QStringLiteral("txtSpacing1"), QStringLiteral("50"));
     click(w, QStringLiteral("cmdRestart(1)"));
     QApplication::processEvents();
     EXPECT_EQ(Forms::existing<frmDMODRun>(), nullptr);
@@ -247,7 +248,7 @@ TEST_F(DMODRunWindow, ClimatePanelCloseAndWindowButtons)
 
     // Closed, the next touch makes a fresh window with its design texts.
     auto* again = Forms::get<frmDMODRun>();
-    EXPECT_NE(again, w);
+    EXPECT_EQ(text(again, QStringLiteral("txtSpacing1")), QStringLiteral("100"));
     again->setText(QStringLiteral("txtSpacing1"), QStringLiteral("50"));
     click(again, QStringLiteral("Command1"));
     EXPECT_EQ(Forms::existing<frmDMODRun>(), nullptr);
