@@ -269,6 +269,16 @@ TEST_F(DMODRunGenerate, SaveWithoutOutputOrCancelledLeavesFilesAsTheyWere)
     ASSERT_EQ(platform->messages.size(), 1u);
     EXPECT_TRUE(platform->messages[0].text.contains(QStringLiteral("run1.plt")));
     EXPECT_EQ(read(QStringLiteral("kept.plt")), "earlier\r\n");
+
+    // A copy that cannot be written is told, and leaves no partial file.
+    engineWrites(dailyOutput());
+    click(w, QStringLiteral("cmdContinue1"));
+    platform->messages.clear();
+    platform->files.push_back(path(QStringLiteral("no such folder/flows.plt")));
+    click(w, QStringLiteral("cmdSavePlot(0)"));
+    ASSERT_EQ(platform->messages.size(), 1u);
+    EXPECT_TRUE(platform->messages[0].text.contains(QStringLiteral("flows.plt"))) << platform->messages[0].text.toStdString();
+    EXPECT_FALSE(exists("no such folder"));
 }
 
 } // namespace
