@@ -8,6 +8,8 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 
 namespace bio {
 
@@ -37,6 +39,19 @@ QLineEdit* makeReadOnly(QLineEdit* e, const QColor& background)
 
 QColor systemWindowBackground() { return QApplication::palette().color(QPalette::Base); }
 QColor systemButtonFace() { return QApplication::palette().color(QPalette::Button); }
+
+void WrapButton::paintEvent(QPaintEvent*)
+{
+    QStylePainter g(this);
+    QStyleOptionButton opt;
+    initStyleOption(&opt);
+    opt.text.clear();
+    g.drawControl(QStyle::CE_PushButtonBevel, opt);
+    QRect r = rect().adjusted(4, 1, -4, -1);
+    if (isDown()) r.translate(1, 1);
+    g.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+    g.drawText(r, Qt::AlignCenter | Qt::TextWordWrap, text());
+}
 
 QGroupBox* frame(QWidget* parent, const QString& name, const QString& title, const QRect& r)
 {

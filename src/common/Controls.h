@@ -80,6 +80,16 @@ template <class B = QPushButton> B* button(QWidget* parent, const QString& name,
     return b;
 }
 
+// A push button whose caption wraps over as many lines as the button's height allows (long
+// captions on narrow buttons).
+class WrapButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+};
+
 QGroupBox* frame(QWidget* parent, const QString& name, const QString& title, const QRect& r);
 QRadioButton* option(QWidget* parent, const QString& name, const QString& text, const QRect& r);
 

@@ -17,4 +17,9 @@ inline const QString kWoodchipDeviceUrl = QStringLiteral("https://example.org/wo
 inline const QString kTileCapacityToolUrl =
     QStringLiteral("https://example.org/tile-capacity-estimator");
 
+// The soil window's two web pages: the lookup of official soil series descriptions, and the home
+// page of the pedotransfer model whose class averages are the default texture parameters.
+inline const QString kSoilSeriesUrl = QStringLiteral("https://soilseries.sc.egov.usda.gov/osdname.asp");
+inline const QString kRosettaUrl = QStringLiteral("http://www.ars.usda.gov/services/docs.htm?docid=8953");
+
 } // namespace bio::settings

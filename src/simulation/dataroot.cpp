@@ -10,12 +10,13 @@ std::string& DataRoot()
     return root;
 }
 
-std::filesystem::path dataPath(const std::string& rest)
+std::filesystem::path pathUnder(const std::string& root, const std::string& rest)
 {
     // An empty data root (a cancelled folder choice) puts every path at the root of the drive.
-    const std::string& root = DataRoot();
     return drainage::underRoot(root.empty() ? std::filesystem::path("/") : std::filesystem::path(root), rest);
 }
+
+std::filesystem::path dataPath(const std::string& rest) { return pathUnder(DataRoot(), rest); }
 
 std::string dataPathText(const std::string& rest) { return dataPath(rest).string(); }
 

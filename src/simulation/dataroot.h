@@ -10,6 +10,10 @@ namespace bio::sim {
 // The program-wide data root text ("" when none was chosen).
 std::string& DataRoot();
 
+// A data root text followed by a rest written with "\": the root of the drive when the root text
+// is empty (a cancelled folder choice), folder and file names matched without regard to case.
+std::filesystem::path pathUnder(const std::string& root, const std::string& rest);
+
 // DataRoot followed by a rest written with "\" (as in "\inputs\Run1.prj"): a native path, its
 // folder and file names matched on disk without regard to case.
 std::filesystem::path dataPath(const std::string& rest);

@@ -2,13 +2,8 @@
 
 #include "failure.h"
 #include "numtext.h"
+#include "pendingfile.h"
 #include "session.h"
-
-#include <cerrno>
-#include <chrono>
-#include <cstdio>
-#include <cstring>
-#include <system_error>
 
 namespace bio::sim {
 
@@ -155,66 +150,14 @@ SoilFileTexts makeSoilFiles(const SoilDescription& soil, const TextureTable& tex
     return out;
 }
 
-namespace {
-
-std::string quoted(const std::filesystem::path& p) { return "\"" + p.string() + "\""; }
-
-// A file written beside its target under a name of its own; removed unless it was renamed.
-class TempFile {
-public:
-    explicit TempFile(const std::filesystem::path& target) : target_(target)
-    {
-        const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-        path_ = target;
-        path_ += ".~" + std::to_string(stamp) + ".tmp";
-    }
-    ~TempFile()
-    {
-        std::error_code ignored;
-        if (!renamed_) std::filesystem::remove(path_, ignored);
-    }
-    TempFile(const TempFile&) = delete;
-    TempFile& operator=(const TempFile&) = delete;
-
-    void write(const std::string& bytes)
-    {
-        std::error_code ec;
-        if (std::filesystem::is_directory(target_, ec))
-            throw Failure("the soil file " + quoted(target_) + " is a folder, not a file");
-        std::FILE* f = std::fopen(path_.c_str(), "wbx");
-        if (!f)
-            throw Failure("the soil file " + quoted(target_) + " cannot be created (" +
-                          std::strerror(errno) + ")");
-        const size_t written = std::fwrite(bytes.data(), 1, bytes.size(), f);
-        int error = written == bytes.size() ? 0 : errno;
-        if (std::fclose(f) != 0 && error == 0) error = errno;
-        if (error != 0)
-            throw Failure("the soil file " + quoted(target_) + " could not be written (" + std::strerror(error) + ")");
-    }
-
-    void rename()
-    {
-        std::error_code ec;
-        std::filesystem::rename(path_, target_, ec);
-        if (ec) throw Failure("the soil file " + quoted(target_) + " could not be replaced (" + ec.message() + ")");
-        renamed_ = true;
-    }
-
-private:
-    std::filesystem::path target_, path_;
-    bool renamed_ = false;
-};
-
-} // namespace
-
 void writeSoilFiles(const std::filesystem::path& soiPath, const std::filesystem::path& dsiPath,
                     const SoilFileTexts& texts)
 {
-    TempFile soi(soiPath), dsi(dsiPath);
+    PendingFile soi(soiPath, "the soil file"), dsi(dsiPath, "the soil file");
     soi.write(texts.soi);
     dsi.write(texts.dsi);
-    soi.rename();
-    dsi.rename();
+    soi.commit();
+    dsi.commit();
 }
 
 void writeSoilFiles(const std::filesystem::path& soiPath, const std::filesystem::path& dsiPath,

@@ -21,8 +21,6 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QStyleOptionButton>
-#include <QStylePainter>
 #include <QSvgRenderer>
 
 #include <exception>
@@ -52,28 +50,6 @@ const QString kAcknowledgement = QStringLiteral(
     "libraries and share them freely.");
 
 constexpr int kTextLimit = 2000; // characters the device description field holds
-
-// A push button whose caption wraps over as many lines as the button's height allows (the
-// captions are long, the columns narrow).
-class WrapButton : public QPushButton {
-public:
-    using QPushButton::QPushButton;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QStylePainter g(this);
-        QStyleOptionButton opt;
-        initStyleOption(&opt);
-        opt.text.clear();
-        g.drawControl(QStyle::CE_PushButtonBevel, opt);
-        QRect r = rect().adjusted(4, 1, -4, -1);
-        if (isDown()) r.translate(1, 1);
-        g.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
-                                 QPalette::ButtonText));
-        g.drawText(r, Qt::AlignCenter | Qt::TextWordWrap, text());
-    }
-};
 
 // The window's buttons: the pale blue face, the caption wrapped.
 QPushButton* wrapButton(QWidget* parent, const QString& name, const QString& text, QRect r)

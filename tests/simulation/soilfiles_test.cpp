@@ -1,18 +1,19 @@
 #include "failure.h"
 #include "numtext.h"
 #include "soilfiles.h"
+#include "test_files.h"
 
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 using namespace bio;
 using namespace bio::sim;
+using bio::test::readFile;
+using bio::test::writeFile;
 
 namespace {
 
@@ -25,28 +26,13 @@ SoilDescription defaultSoil()
     return s;
 }
 
-std::vector<std::string> crlfLines(const std::string& text)
+// The lines of a CR LF text; a text that does not end with CR LF, or holds a bare line end, fails.
+std::vector<std::string> checkedLines(const std::string& text)
 {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    for (size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
-        lines.push_back(text.substr(start, end - start));
-    EXPECT_EQ(start, text.size()) << "text does not end with CR LF";
+    const std::vector<std::string> lines = test::crlfLines(text);
+    EXPECT_TRUE(text.ends_with("\r\n")) << "text does not end with CR LF";
     for (const auto& l : lines) EXPECT_EQ(l.find_first_of("\r\n"), std::string::npos) << "bare line end in " << l;
     return lines;
-}
-
-std::string readFile(const std::filesystem::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void writeFile(const std::filesystem::path& p, const std::string& bytes)
-{
-    std::ofstream(p, std::ios::binary) << bytes;
 }
 
 // The eighteen water contents of Clay, in the order of the suction heads.
@@ -69,7 +55,7 @@ TEST(SoilFiles, DefaultSoilCharacteristicFileByteForByte)
 
     const SoilFileTexts t = makeSoilFiles(defaultSoil());
     EXPECT_EQ(t.soi, expected);
-    EXPECT_EQ(crlfLines(t.soi).size(), 22u);
+    EXPECT_EQ(checkedLines(t.soi).size(), 22u);
 }
 
 TEST(SoilFiles, DefaultSoilLayerFileInPrintZones)
@@ -91,7 +77,7 @@ TEST(SoilFiles, DefaultSoilLayerFileInPrintZones)
                                  " .25           1.45 \r\n";
     const SoilFileTexts t = makeSoilFiles(defaultSoil());
     EXPECT_EQ(t.dsi, expected);
-    EXPECT_EQ(crlfLines(t.dsi).size(), 14u);
+    EXPECT_EQ(checkedLines(t.dsi).size(), 14u);
 }
 
 TEST(SoilFiles, ClayWaterContentsAtEachSuctionHead)
@@ -127,13 +113,13 @@ TEST(SoilFiles, EmptyRowsBetweenLayersAreSkipped)
     s.layers[4] = {"-4", 0};
     const SoilFileTexts t = makeSoilFiles(s);
 
-    const auto soi = crlfLines(t.soi);
+    const auto soi = checkedLines(t.soi);
     ASSERT_EQ(soi.size(), 2u + 2 * 19 + 1);
     EXPECT_EQ(soi[1], " 2 , 0 ");
     EXPECT_EQ(soi[2], " 18 , .615 , 25 ");  // 25.4 cm
     EXPECT_EQ(soi[21], " 18 , 26.779 , 56 "); // 25.4 + 30.48 cm, Sand
     EXPECT_EQ(soi[22], " .375 , 0 ");
-    const auto dsi = crlfLines(t.dsi);
+    const auto dsi = checkedLines(t.dsi);
     ASSERT_EQ(dsi.size(), 1u + 2 + 11 + 1);
     EXPECT_EQ(dsi[0], " 56            2 ");
     EXPECT_EQ(dsi[1], " 25            .615 ");
@@ -153,7 +139,7 @@ TEST(SoilFiles, RootDepthsInCentimetresRoundedHalfUp)
         s.maxRootDepth = c.maxDepth;
         s.meanRootDepth = c.meanDepth;
         s.rootLayer = c.layer;
-        EXPECT_EQ(crlfLines(makeSoilFiles(s).soi).back(), c.line) << c.maxDepth;
+        EXPECT_EQ(checkedLines(makeSoilFiles(s).soi).back(), c.line) << c.maxDepth;
     }
 }
 
@@ -162,8 +148,8 @@ TEST(SoilFiles, NoLayersGiveHeadersOnly)
     SoilDescription s = defaultSoil();
     s.layers[0] = {"0", 1};
     const SoilFileTexts t = makeSoilFiles(s);
-    EXPECT_EQ(crlfLines(t.soi), (std::vector<std::string>{s.title, " 0 , 0 ", " 45.72 , 30.48 , 1 "}));
-    EXPECT_EQ(crlfLines(t.dsi)[0], " 0             0 ");
+    EXPECT_EQ(checkedLines(t.soi), (std::vector<std::string>{s.title, " 0 , 0 ", " 45.72 , 30.48 , 1 "}));
+    EXPECT_EQ(checkedLines(t.dsi)[0], " 0             0 ");
 }
 
 TEST(SoilFiles, WideFirstNumberMovesToTheNextPrintZone)
@@ -171,7 +157,7 @@ TEST(SoilFiles, WideFirstNumberMovesToTheNextPrintZone)
     // A bottom of 14 characters with its blanks: the layer count goes to column 29.
     SoilDescription s = defaultSoil();
     s.layers[0] = {"1e12", 1};
-    const std::string first = crlfLines(makeSoilFiles(s).dsi)[0];
+    const std::string first = checkedLines(makeSoilFiles(s).dsi)[0];
     EXPECT_EQ(first.size(), 28u + 3u) << first;
     EXPECT_EQ(first.substr(28), " 1 ");
 }
@@ -180,7 +166,7 @@ TEST(SoilFiles, TitleIsWrittenInWindows1252)
 {
     SoilDescription s = defaultSoil();
     s.title = "Sol \xc3\xa9rod\xc3\xa9 \xe2\x80\x93 A";
-    EXPECT_EQ(crlfLines(makeSoilFiles(s).soi)[0], "Sol \xe9rod\xe9 \x96 A");
+    EXPECT_EQ(checkedLines(makeSoilFiles(s).soi)[0], "Sol \xe9rod\xe9 \x96 A");
 }
 
 TEST(SoilFiles, LayersWithoutComputableWaterContentsFail)
@@ -214,7 +200,7 @@ TEST(SoilFiles, EditedParametersAreUsed)
     TextureTable table = defaultTextures();
     table[1].ks = 2.5f;
     table[1].thetaS = .5f;
-    const auto soi = crlfLines(makeSoilFiles(defaultSoil(), table).soi);
+    const auto soi = checkedLines(makeSoilFiles(defaultSoil(), table).soi);
     EXPECT_EQ(soi[2], " 18 , 2.5 , 152 ");
     EXPECT_EQ(soi[3], " .5 , 0 ");
 }

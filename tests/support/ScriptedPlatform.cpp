@@ -56,6 +56,7 @@ bool ScriptedPlatform::openUrl(const QString& url)
 qint64 ScriptedPlatform::startProgram(const QString& program, const QStringList& arguments, bool hidden)
 {
     started.push_back({program, arguments, hidden});
+    if (startFails) return 0;
     const qint64 pid = nextPid++;
     ProgramExit e;
     e.known = true;

@@ -51,6 +51,7 @@ public:
     std::vector<Started> started;
     std::vector<qint64> waited;
     qint64 nextPid = 4242;
+    bool startFails = false; // a start yields the id 0 (the program could not be started)
     // A scripted program: runs in place of the real one when started (writes its outputs) and
     // says how it ended. Without one a start succeeds, does nothing and exits with 0.
     std::function<ProgramExit(const QString& program, const QStringList& arguments)> onStart;

@@ -1,0 +1,38 @@
+#pragma once
+// Text helpers of the drainage files: lines split at CR LF (or a lone LF or CR), items split at
+// blanks and commas, numbers read and written without regard to the process's locale, whole
+// files read, and files written atomically (a temporary beside the target, then a rename).
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace drainage {
+
+// The lines of a text; a line end after the last line adds no empty line.
+std::vector<std::string_view> splitLines(std::string_view text);
+// The items of a line separated by blanks, tabs and commas; empty items are dropped.
+std::vector<std::string_view> splitItems(std::string_view line);
+// A finite number filling the whole of `s` (blanks around it allowed): "12", "-.5", ".459", "1E3".
+bool parseNumber(std::string_view s, double& out);
+// A whole number filling the whole of `s` (blanks around it allowed).
+bool parseInt(std::string_view s, int& out);
+std::string_view trim(std::string_view s);
+
+// v with exactly `decimals` decimals, a zero before the point ("0.50", "-1.25").
+std::string fixedText(double v, int decimals);
+// v in its shortest text that reads back to the same double ("42.03", "1960").
+std::string shortestText(double v);
+// The plain form of the model files: a blank before a number that is not negative, no zero
+// before the point, no trailing zeros, at most `digits` significant digits (" .459", "-1.5", " 18").
+std::string plainText(double v, int digits = 7);
+// `text` right-aligned in `width` columns (a longer text is returned whole).
+std::string rightAligned(const std::string& text, size_t width);
+
+// The whole file; throws InputError naming `shown` when it cannot be read.
+std::string readWholeFile(const std::filesystem::path& path, const std::string& shown);
+// Writes `content` to a temporary file beside `path` and renames it over `path`; throws
+// InputError naming the target when that fails (the temporary is removed).
+void writeFileAtomically(const std::filesystem::path& path, const std::string& content);
+
+} // namespace drainage
