@@ -22,7 +22,10 @@
 #include "recordfiles.h"
 #include "soilfiles.h"
 #include "soils.h"
+#if __has_include("soilwater.h")
 #include "soilwater.h"
+#define HAVE_SOILWATER 1
+#endif
 #include "weather.h"
 
 namespace fs = std::filesystem;
@@ -196,7 +199,9 @@ void writeState(const fs::path& root, const fs::path& mapsDir, const StateInfo& 
     for (const auto& p : soils.profiles) {
         const fs::path soi = dir / "soils" / (p.stem + ".soi");
         bio::sim::writeSoilFiles(soi, dir / "soils" / (p.stem + ".dsi"), p.layers);
+#ifdef HAVE_SOILWATER
         drainage::prepareSoilFiles(soi);
+#endif
     }
 
     // Weather: the stations' records, and each county's climate index naming its nearest.
