@@ -109,8 +109,26 @@ double readNumber(std::string_view text)
         if (expDigit) s += e;
     }
     double v = std::strtod(s.c_str(), nullptr);
-    if (!std::isfinite(v)) throw Failure("the number \"" + std::string(text) + "\" is too large");
+    if (!std::isfinite(v)) throw Failure("the number \"" + shownText(text) + "\" is too large");
     return v;
+}
+
+std::string shownText(std::string_view text)
+{
+    constexpr size_t kShown = 40;
+    std::string shown;
+    size_t chars = 0, i = 0;
+    for (; i < text.size() && chars < kShown; ++chars) {
+        // One character: a byte and the continuation bytes after it.
+        size_t end = i + 1;
+        while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
+        auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x20 || c == 0x7F) shown += '?';
+        else shown.append(text.substr(i, end - i));
+        i = end;
+    }
+    if (i < text.size()) shown += "...";
+    return shown;
 }
 
 std::string plain(double v) { return plainDigits(v, 15); }

@@ -12,6 +12,11 @@ namespace bio {
 // Throws Failure when the number is beyond the double range.
 double readNumber(std::string_view text);
 
+// A text as a message quotes it: at most 40 characters and "..." after a longer one, control
+// characters shown as '?', a UTF-8 character never cut in two, so that a long or binary text
+// still gives a short, readable message.
+std::string shownText(std::string_view text);
+
 // Plain form: a blank before zero and positive values, "-" before negative ones, no zero before
 // the decimal point, no trailing zeros, no point for whole numbers. At most 15 significant digits
 // for a double, 7 for a single (plainSingle). Values of 10^digits or more, and below 0.0001, are

@@ -68,17 +68,6 @@ bool parseNumberItem(std::string_view item, double& value)
     return true;
 }
 
-// An item as a message quotes it: at most 40 characters, control characters shown as '?', so
-// that a long or binary line still gives a short, readable message.
-std::string shownItem(std::string_view item)
-{
-    std::string shown(item.substr(0, 40));
-    for (char& c : shown)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
-    if (item.size() > 40) shown += "...";
-    return shown;
-}
-
 } // namespace
 
 std::int64_t countItems(std::string_view s)
@@ -111,6 +100,14 @@ std::int64_t countItems(std::string_view s)
 DailyFlowFile DailyFlowFile::fromText(std::string_view s)
 {
     DailyFlowFile f;
+    // A byte-order mark is invisible in an editor: a UTF-8 one is skipped, and a UTF-16 file is
+    // named as such rather than failing on its first number.
+    if (s.starts_with("\xEF\xBB\xBF")) s.remove_prefix(3);
+    if (s.starts_with("\xFF\xFE") || s.starts_with("\xFE\xFF")) {
+        f.lineCount_ = countItems(s);
+        f.stopReason_ = "the file is UTF-16 text (it starts with a byte-order mark), not plain text";
+        return f;
+    }
     // Without commas and quotes every item is a line, and the parse below counts them.
     bool linesOnly = s.find(',') == std::string_view::npos && s.find('"') == std::string_view::npos;
     if (!linesOnly) f.lineCount_ = countItems(s);
@@ -158,12 +155,12 @@ DailyFlowFile DailyFlowFile::fromText(std::string_view s)
                 if (linesOnly) f.lineCount_ = countItems(s);
                 f.stopReason_ = item.empty()
                     ? "line " + str(line) + " holds an empty item where a number is expected"
-                    : "line " + str(line) + " holds \"" + shownItem(item) + "\" where a number is expected";
+                    : "line " + str(line) + " holds \"" + shownText(item) + "\" where a number is expected";
                 return f;
             }
             if (!(std::fabs(v) <= std::numeric_limits<float>::max())) {
                 if (linesOnly) f.lineCount_ = countItems(s);
-                f.stopReason_ = "line " + str(line) + " holds " + shownItem(item) +
+                f.stopReason_ = "line " + str(line) + " holds " + shownText(item) +
                                 ", a number too large to be read";
                 return f;
             }

@@ -7,6 +7,7 @@
 #include "frmBioreactor.h"
 #include "frmMsgBox.h"
 #include "frmResidenceTime.h"
+#include "frmStatemap.h"
 #include "numtext.h"
 
 #include <QButtonGroup>
@@ -179,7 +180,7 @@ void frmExceedanceProbability::build()
     // Handlers.
     onClick(control(QStringLiteral("picSF")), QStringLiteral("Read Existing Daily Flow File"), [this] { readFile(); });
     onClick(control(QStringLiteral("cmdGetPlotFile")), QStringLiteral("Create New Daily Flow File"),
-            [] { notYetAvailable(QStringLiteral("Creating a new daily flow file")); });
+            [] { Forms::get<frmStatemap>()->showWindow(); });
     onClick(control(QStringLiteral("cmdCalculate")), QStringLiteral("Update"), [this] { update(); });
     onClick(control(QStringLiteral("cmdReCalc")), QStringLiteral("Recalculation"), [this] { recalculate(); });
     onClick(control(QStringLiteral("cmdExit")), QStringLiteral("Close Window"), [this] { closeWindow(); });
@@ -231,6 +232,13 @@ void frmExceedanceProbability::readFile()
     frame->setTitle(QString(shown).replace(QLatin1Char('&'), QStringLiteral("&&")));
     frame->setToolTip(*chosen);
 
+    // Whatever was kept from the previous file is dropped first: should this file fail part
+    // way, no later step may compute from a mix of the two.
+    held_ = false;
+    lines_ = 0;
+    years_ = 0;
+    designFlows_.clear();
+
     // The file is read once; each step below works on that copy and fails where its own
     // reading would.
     const DailyFlowFile file = DailyFlowFile::read(path_);
@@ -242,6 +250,7 @@ void frmExceedanceProbability::readFile()
     bio::PlotPOE(chart(QStringLiteral("chtPOE")), file);
     PlotMonthlyFlows();
     copyIntoMainWindow();
+    held_ = true;
 }
 
 void frmExceedanceProbability::NonParametric(const std::string& sName, std::int32_t Ik)
@@ -341,6 +350,9 @@ void frmExceedanceProbability::update()
 void frmExceedanceProbability::recalculate()
 {
     if (control<QGroupBox>(QStringLiteral("fraFile1"))->title().isEmpty()) return; // no file read yet
+    if (!held_)
+        throw Failure("no daily flow file is read: \"" + path_ +
+                      "\" could not be read, so there is nothing to recalculate; read a daily flow file first");
     designValueOrProbability();
     const DailyFlowFile file = DailyFlowFile::read(path_);
     monthlyFlows(file, path_, lines_);
@@ -356,7 +368,7 @@ void frmExceedanceProbability::showView(int view)
     control(indexed(QStringLiteral("fraDisplayResults"), view))->raise();
     setText(QStringLiteral("lblEDFTitle"), QString::fromLatin1(titles[view]));
     if (view == 0) {
-        if (lines_ != 0) PlotPOE();
+        if (held_) PlotPOE();
     } else {
         PlotMonthlyFlows();
     }

@@ -55,6 +55,7 @@ private:
 
     std::string path_;
     std::int32_t lines_ = 0;
+    bool held_ = false; // the file at path_ was read through, so the kept values are its own
     float years_ = 0;
     std::vector<float> designFlows_; // positions 0 to n + 1, flows of records 1 to n - 1 sorted
     MonthStartTable monthStarts_{};

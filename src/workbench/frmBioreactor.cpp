@@ -49,8 +49,6 @@ const QString kAcknowledgement = QStringLiteral(
     "measurements on Google Benchmark.\n\nWe thank the people who write and maintain these "
     "libraries and share them freely.");
 
-constexpr int kTextLimit = 2000; // characters the device description field holds
-
 // The window's buttons: the pale blue face, the caption wrapped.
 QPushButton* wrapButton(QWidget* parent, const QString& name, const QString& text, QRect r)
 {
@@ -291,9 +289,9 @@ void frmBioreactor::buildWoodchipScreen(QWidget* s)
     connect(text, &QPlainTextEdit::textChanged, text, [text] {
         // The field holds at most its limit; what is typed or pasted beyond it is dropped.
         QString t = text->toPlainText();
-        if (t.size() <= kTextLimit) return;
+        if (t.size() <= frmBioreactor::kDescriptionLimit) return;
         QSignalBlocker block(text);
-        text->setPlainText(t.left(kTextLimit));
+        text->setPlainText(t.left(frmBioreactor::kDescriptionLimit));
         text->moveCursor(QTextCursor::End);
     });
 

@@ -65,6 +65,9 @@ public:
     void restoreSession();      // cmdRestoreSession
     void explain(int index);    // lblExplain(index)
 
+    // Characters the device description Text1 holds at most.
+    static constexpr int kDescriptionLimit = 2000;
+
     // The window's file dialog, shared by the session files and the report's save dialog.
     CommonDialog cdlOpen;
 

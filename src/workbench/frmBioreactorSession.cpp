@@ -2,10 +2,14 @@
 #include "frmBioreactor.h"
 
 #include "Guard.h"
+#include "failure.h"
+#include "numtext.h"
 #include "session.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QStringList>
 
 #include <filesystem>
 #include <optional>
@@ -41,7 +45,19 @@ void frmBioreactor::saveSession()
     const auto path = chooseSessionFile(cdlOpen, this, true);
     if (!path) return;
     std::vector<std::string> texts;
-    for (std::string_view name : session::fieldNames()) texts.push_back(text(fieldName(name)).toStdString());
+    QStringList lost;
+    for (std::string_view name : session::fieldNames()) {
+        texts.push_back(text(fieldName(name)).toStdString());
+        const std::string chars = session::unwritableCharacters(texts.back());
+        if (!chars.empty())
+            lost << QStringLiteral("%1: %2").arg(fieldName(name), QString::fromStdString(shownText(chars)));
+    }
+    // The file's code page has no room for these: the user decides before anything is written.
+    if (!lost.isEmpty() &&
+        showMessage(QStringLiteral("A session file cannot hold these characters; they would be saved as \"?\":\n") +
+                        lost.join(QLatin1Char('\n')) + QStringLiteral("\n\nSave the session anyway?"),
+                    QString(), 48 + 1) != AnswerOk)
+        return;
     session::write(*path, texts);
 }
 
@@ -49,10 +65,29 @@ void frmBioreactor::restoreSession()
 {
     const auto path = chooseSessionFile(cdlOpen, this, false);
     if (!path) return;
-    // The whole file is read before any field changes, so a file that cannot be read changes none.
+    // The whole file is read and checked before any field changes, so a file that cannot be
+    // restored whole changes none.
     const std::vector<std::string> lines = session::read(*path);
     const auto& names = session::fieldNames();
-    for (size_t k = 0; k < lines.size(); ++k) setText(fieldName(names[k]), QString::fromStdString(lines[k]));
+    std::vector<QString> texts;
+    for (size_t k = 0; k < lines.size(); ++k) {
+        const QString name = fieldName(names[k]);
+        texts.push_back(QString::fromStdString(lines[k]));
+        // A field that cut the text would lose its end without a word, and the next save with it.
+        const auto* edit = qobject_cast<QLineEdit*>(control(name));
+        const int limit = edit ? edit->maxLength() : kDescriptionLimit;
+        const qsizetype length = edit ? texts.back().size() : QString(texts.back()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).size();
+        if (length > limit)
+            throw Failure(QStringLiteral("line %1 of \"%2\" holds %3 characters, more than the %4 that the field %5 "
+                                         "holds; no field was changed")
+                              .arg(k + 1)
+                              .arg(cdlOpen.fileName)
+                              .arg(length)
+                              .arg(limit)
+                              .arg(name)
+                              .toStdString());
+    }
+    for (size_t k = 0; k < texts.size(); ++k) setText(fieldName(names[k]), texts[k]);
     if (lines.size() < names.size()) {
         showMessage(QStringLiteral("The session file \"%1\" holds %2 of the %3 lines of a session; "
                                    "the fields of the missing lines keep their texts.")

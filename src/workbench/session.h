@@ -27,13 +27,29 @@ std::string toWindows1252(std::string_view utf8);
 std::string lineFromText(std::string_view text);
 std::string textFromLine(std::string_view line);
 
-// Writes the texts (UTF-8, one per field in the order of fieldNames()) as a session file. The
-// file is written beside the target under a temporary name and then renamed over it, so a save
-// that fails leaves an earlier file of that name as it was. Throws Failure with the reason.
+// The characters of a text that the code page cannot hold (each once, in order of first
+// appearance, in UTF-8); empty when the text is written as it stands.
+std::string unwritableCharacters(std::string_view utf8);
+
+// Writes the texts (UTF-8, one per field in the order of fieldNames()) as a session file. A save
+// replaces the content of the file the chosen name stands for and never changes what the name is:
+// a symbolic link is followed (a dangling one creates the file it names) and stays a link; a file
+// with other (hard-linked) names, or another user's file, is written in place, so every name and
+// its owner stay; a folder, named pipe, device or socket at the name is refused, and so is a file
+// the user could not open for writing or one without any write permission. Otherwise the file is
+// written beside the target under a short temporary name and renamed over it; where the folder
+// takes no new file, the file is written in place. A save that fails leaves the earlier content
+// as it was (written in place, it is kept until the new content is complete and put back).
+// Throws Failure with the reason.
 void write(const std::filesystem::path& path, const std::vector<std::string>& texts);
 
+// Far more than any session file holds (29 fields of at most 32767 characters).
+constexpr size_t kMaxFileBytes = 4 * 1024 * 1024;
+
 // The texts of the file's first lines (at most kLineCount; fewer when the file is shorter),
-// in UTF-8. Lines end with CR LF or LF. Throws Failure when the file cannot be read.
+// in UTF-8. Lines end with CR LF or LF; a file that starts with a UTF-8 byte-order mark is
+// read as UTF-8. Throws Failure when the file cannot be read, is not a
+// plain file (a named pipe is not waited for), holds more than kMaxFileBytes or a zero byte.
 std::vector<std::string> read(const std::filesystem::path& path);
 
 } // namespace bio::session

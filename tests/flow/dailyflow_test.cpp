@@ -222,6 +222,23 @@ TEST(Reader, MalformedFilesFailWithTheirLine)
     }
 }
 
+TEST(Reader, AByteOrderMarkIsSkippedOrNamed)
+{
+    const std::string body = record(dateOf(1991, 1), 2.54) + record(dateOf(1991, 2), 5.08);
+    auto plainFile = DailyFlowFile::fromText(body);
+    auto marked = DailyFlowFile::fromText("\xEF\xBB\xBF" + body);
+    ASSERT_EQ(marked.records(), 2);
+    EXPECT_EQ(marked.lineCount(), plainFile.lineCount());
+    EXPECT_FLOAT_EQ(marked.date(1), plainFile.date(1));
+    EXPECT_FLOAT_EQ(marked.flow(2), 2.0f);
+
+    for (const char* mark : {"\xFF\xFE", "\xFE\xFF"}) {
+        auto wide = DailyFlowFile::fromText(mark + body);
+        EXPECT_EQ(wide.records(), 0);
+        EXPECT_NE(failureOf([&] { wide.requireRecords(1); }).find("UTF-16"), std::string::npos);
+    }
+}
+
 TEST(Reader, MissingFileOrFolderFails)
 {
     EXPECT_NE(failureOf([] { DailyFlowFile::read("/nonexistent/flows.plt"); }).find("cannot be opened"),

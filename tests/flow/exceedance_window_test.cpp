@@ -275,6 +275,71 @@ TEST_F(ExceedanceWindowTest, BadFilesEndWithAClearMessage)
     EXPECT_EQ(monthly(0), QStringLiteral(" .394"));
 }
 
+TEST_F(ExceedanceWindowTest, AfterAFailedReadNothingIsComputedFromTheEarlierFile)
+{
+    const QString good = write(QStringLiteral("small.plt"), smallRecord());
+    readFile(good);
+    ASSERT_TRUE(platform->messages.empty()) << platform->messageTexts().join(QLatin1Char('\n')).toStdString();
+    const QString designFlow = text(main, QStringLiteral("txtDC"));
+    const QString january = monthly(0);
+
+    // A longer file that fails in its statistics pass, after its line count was taken.
+    std::string dry;
+    for (int d = 1; d <= 40; ++d) dry += record(1992 + d / 366.0, 0);
+    readFile(write(QStringLiteral("dry.plt"), dry));
+    ASSERT_EQ(platform->messages.size(), 1u);
+    EXPECT_EQ(text(w, QStringLiteral("txtNoOfPoints")), QStringLiteral(" 40"));
+
+    for (const char* button : {"cmdCalculate", "cmdReCalc"}) {
+        SCOPED_TRACE(button);
+        platform->messages.clear();
+        click(w, QString::fromLatin1(button));
+        ASSERT_EQ(platform->messages.size(), 1u);
+        EXPECT_TRUE(platform->messages[0].text.contains(QStringLiteral("no daily flow file is read")))
+            << platform->messages[0].text.toStdString();
+        EXPECT_EQ(text(main, QStringLiteral("txtDC")), designFlow);
+        EXPECT_EQ(monthly(0), january);
+    }
+    EXPECT_EQ(platform->fileDialogs.size(), 2u) << "Update opens no dialog";
+    platform->messages.clear();
+    click(w, QStringLiteral("optGraph")); // nothing to draw, nothing to fail
+    EXPECT_TRUE(platform->messages.empty()) << platform->messageTexts().join(QLatin1Char('\n')).toStdString();
+
+    // Reading a good file again makes Update recalculate.
+    readFile(good);
+    setText(w, QStringLiteral("txtPOE"), QStringLiteral("50"));
+    click(w, QStringLiteral("cmdCalculate"));
+    EXPECT_TRUE(platform->messages.empty()) << platform->messageTexts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(text(main, QStringLiteral("txtDC")), QStringLiteral(" .1"));
+}
+
+TEST_F(ExceedanceWindowTest, AFileWithAByteOrderMarkReadsAsWithout)
+{
+    readFile(write(QStringLiteral("marked.plt"), "\xEF\xBB\xBF" + smallRecord()));
+    EXPECT_TRUE(platform->messages.empty()) << platform->messageTexts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(text(w, QStringLiteral("txtNoOfPoints")), QStringLiteral(" 21"));
+    EXPECT_EQ(text(w, QStringLiteral("txtProb")), QStringLiteral(" .9"));
+}
+
+TEST_F(ExceedanceWindowTest, AnOverlongFieldTextIsQuotedShortInOneMessage)
+{
+    readFile(write(QStringLiteral("small.plt"), smallRecord()));
+    const QString digits = QStringLiteral("1") + QString(9999, QLatin1Char('9'));
+    for (const char* box : {"txtPOE", "txtProb"}) {
+        SCOPED_TRACE(box);
+        w->selectValueGivenProbability(std::string_view(box) == "txtPOE");
+        setText(w, QString::fromLatin1(box), digits);
+        platform->messages.clear();
+        click(w, QStringLiteral("cmdCalculate"));
+        ASSERT_EQ(platform->messages.size(), 1u);
+        const QString m = platform->messages[0].text;
+        EXPECT_TRUE(m.contains(QStringLiteral("\"") + digits.left(40) + QStringLiteral("...\" is too large")))
+            << m.left(300).toStdString();
+        EXPECT_LT(m.size(), 200);
+        setText(w, QString::fromLatin1(box), QStringLiteral("10"));
+    }
+}
+
 TEST_F(ExceedanceWindowTest, SharesAndAnnualFlowAddUpInDoublePrecision)
 {
     // Three flows near the float range: the total goes beyond it, the shares do not, and the

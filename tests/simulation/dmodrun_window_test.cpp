@@ -1,15 +1,26 @@
 // The model-run window as the hand-over leaves it: the load-step defaults and the climate panel.
+#include "StateMapRoot.h"
 #include "WindowTest.h"
 #include "frmDMODRun.h"
 #include "frmStatemap.h"
 
 #include <QComboBox>
 #include <QTabWidget>
+#include <QTemporaryDir>
 
 namespace bio::test {
 namespace {
 
-class DMODRunLoadTest : public WindowTest {};
+class DMODRunLoadTest : public WindowTest {
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        // The location window, which gives the state word, asks for a data root when created.
+        platform->folders.push_back(writeStateMapRoot(dataRoot.path()));
+    }
+    QTemporaryDir dataRoot;
+};
 
 TEST_F(DMODRunLoadTest, LoadStepSetsTheDefaultsAndTakesTheStateWord)
 {

@@ -1,6 +1,7 @@
 // The soil window driven as a user drives it: layers and their textures, the parameter grid,
 // Create Soil File with the soil program, the web pages and Exit.
 #include "Settings.h"
+#include "StateMapRoot.h"
 #include "WindowTest.h"
 #include "frmDMODRun.h"
 #include "frmDMSoilInput.h"
@@ -32,6 +33,9 @@ protected:
         root = dir.filePath(QStringLiteral("data root"));
         ASSERT_TRUE(QDir().mkpath(root + QStringLiteral("/Brevalon/SOILS")));
         ASSERT_TRUE(QDir().mkpath(root + QStringLiteral("/program")));
+        // The model-run window takes its state word from the location window, which asks for a
+        // data root when created.
+        platform->folders.push_back(writeStateMapRoot(root));
         Forms::get<frmDMODRun>()->setText(QStringLiteral("txtState"), QStringLiteral("Brevalon"));
         w = Forms::get<frmDMSoilInput>();
         w->setText(QStringLiteral("txtCurPath"), root);

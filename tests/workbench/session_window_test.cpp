@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 
 using namespace bio;
 using namespace bio::test;
@@ -199,10 +201,14 @@ TEST_F(SessionWindow, CancelledDialogsChangeNothing)
 TEST_F(SessionWindow, FilesThatCannotBeUsedAreReportedAndChangeNothing)
 {
     QDir(dir.path()).mkdir("folder.bdf");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path("pipe.bdf")).constData(), 0644), 0);
     const struct { const char* what; bool save; QString file; const char* says; } cases[] = {
         {"restore a missing file", false, path("missing.bdf"), "cannot be opened"},
         {"restore a folder", false, path("folder.bdf"), "is a folder"},
+        {"restore a named pipe", false, path("pipe.bdf"), "named pipe"},
+        {"restore an endless device", false, QStringLiteral("/dev/zero"), "device"},
         {"save into a missing folder", true, path("nowhere/x.bdf"), "cannot be created"},
+        {"save over a named pipe", true, path("pipe.bdf"), "named pipe"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -254,4 +260,58 @@ TEST_F(SessionWindow, AFileNameWithoutExtensionIsUsedAsTyped)
     save(path("plain"));
     EXPECT_TRUE(QFile::exists(path("plain")));
     EXPECT_FALSE(QFile::exists(path("plain.bdf")));
+}
+
+TEST_F(SessionWindow, ATextLongerThanItsFieldHoldsIsNotRestoredCut)
+{
+    const struct { const char* what; int line; QByteArray text; const char* says; } cases[] = {
+        {"description", 1, QByteArray(2001, 'd'), "line 1 of \"%1\" holds 2001 characters, more than the 2000 that the field Text1"},
+        {"text field", 15, QByteArray(32768, '4'), "line 15 of \"%1\" holds 32768 characters, more than the 32767 that the field txtLength"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QByteArray content;
+        for (int k = 1; k <= 29; ++k) content += (k == c.line ? c.text : "L" + QByteArray::number(k)) + "\r\n";
+        put(path("long.bdf"), content);
+        platform->messages.clear();
+        const QStringList before = fieldTexts();
+        restore(path("long.bdf"));
+        EXPECT_EQ(fieldTexts(), before);
+        ASSERT_EQ(platform->messages.size(), 1u);
+        EXPECT_TRUE(platform->messages[0].text.contains(QString::fromLatin1(c.says).arg(path("long.bdf"))))
+            << platform->messages[0].text.toStdString();
+    }
+
+    // At their limits both reach their fields whole; a line break in the description counts once.
+    QByteArray content = QByteArray(999, 'a') + "\v" + QByteArray(1000, 'b') + "\r\n";
+    for (int k = 2; k <= 29; ++k) content += (k == 15 ? QByteArray(32767, '4') : "L" + QByteArray::number(k)) + "\r\n";
+    put(path("full.bdf"), content);
+    platform->messages.clear();
+    restore(path("full.bdf"));
+    EXPECT_TRUE(platform->messages.empty()) << platform->messageTexts().join("; ").left(300).toStdString();
+    EXPECT_EQ(text(w, "Text1"), QString(999, 'a') + "\n" + QString(1000, 'b'));
+    EXPECT_EQ(text(w, "txtLength").size(), 32767);
+}
+
+TEST_F(SessionWindow, CharactersASessionCannotHoldAreNamedBeforeSaving)
+{
+    w->setText("Text1", QString::fromUtf8("Caf\u00e9 \u03a9 chips \u03a9"));
+    setText(w, "txtLength", QString::fromUtf8("\u2265 45"));
+    const QString expected = QString::fromUtf8("A session file cannot hold these characters; they would be saved as \"?\":\n"
+                                               "Text1: \u03a9\ntxtLength: \u2265\n\nSave the session anyway?");
+
+    platform->answers.push_back(AnswerCancel);
+    save(path("cancelled.bdf"));
+    ASSERT_EQ(platform->messages.size(), 1u);
+    EXPECT_EQ(platform->messages[0].text, expected);
+    EXPECT_EQ(platform->messages[0].buttons, MsgButtons::OkCancel);
+    EXPECT_FALSE(QFile::exists(path("cancelled.bdf")));
+
+    platform->messages.clear();
+    platform->answers.push_back(AnswerOk);
+    save(path("saved.bdf"));
+    ASSERT_EQ(platform->messages.size(), 1u);
+    const QList<QByteArray> lines = bytes(path("saved.bdf")).split('\n');
+    EXPECT_EQ(lines.value(0), QByteArray("Caf\xE9 ? chips ?\r"));
+    EXPECT_EQ(lines.value(14), QByteArray("? 45\r"));
 }

@@ -1,0 +1,143 @@
+#include "locationdata.h"
+
+#include "failure.h"
+#include "items.h"
+
+#include <array>
+
+namespace bio::sim {
+
+namespace {
+
+const std::array<StateRow, 11> kStates{{
+    {"Brevalon", "Brevalon", 102, 232},
+    {"Minnesota", "Minnesota", 87, 303},
+    {"Iowa", "Iowa", 99, 163},
+    {"Indiana", "Indiana", 92, 128},
+    {"Missouri", "Missouri", 115, 152},
+    {"Ohio", "Ohio", 88, 339},
+    {"Michigan", "Michigan", 82, 476},
+    {"Wisconsin", "Wisconsin", 72, 412},
+    {"North Dakota", "North_Dakota", 53, 264},
+    {"South Dakota", "South_Dakota", 66, 477},
+    {"Other Location", "Other", 102, 232},
+}};
+
+// Before each record: a file that has run out fails with the count it held.
+void needRecord(ItemReader& in, int index, int needed)
+{
+    if (in.atEnd())
+        throw Failure(in.what() + " " + in.path().string() + " ends after " + std::to_string(index) + " records; " +
+                      std::to_string(needed) + " are needed");
+}
+
+Seed seed(ItemReader& in)
+{
+    Seed s;
+    s.x = in.int16();
+    s.y = in.int16();
+    return s;
+}
+
+} // namespace
+
+const StateRow& stateRow(int index)
+{
+    return index >= 0 && index < kMapStates ? kStates[static_cast<size_t>(index)] : kStates[kOtherLocation];
+}
+
+std::vector<Seed> readStateSeeds(const std::filesystem::path& path)
+{
+    ItemReader in(path, "the state seed table");
+    std::vector<Seed> seeds;
+    for (int i = 0; i <= kOtherLocation; ++i) {
+        needRecord(in, i, kOtherLocation + 1);
+        in.text();
+        seeds.push_back(seed(in));
+    }
+    return seeds;
+}
+
+std::vector<CountyRecord> readCountyTable(const std::filesystem::path& path, int countyCount)
+{
+    ItemReader in(path, "the county table");
+    std::vector<CountyRecord> counties;
+    for (int i = 0; i <= countyCount; ++i) {
+        needRecord(in, i, countyCount + 1);
+        CountyRecord c;
+        c.name = in.text();
+        c.map = seed(in);
+        c.soil = seed(in);
+        counties.push_back(std::move(c));
+    }
+    return counties;
+}
+
+std::vector<SoilRecord> readStateSoilTable(const std::filesystem::path& path, int soilCount)
+{
+    ItemReader in(path, "the state soil table");
+    std::vector<SoilRecord> soils(1);
+    for (int i = 1; i <= soilCount; ++i) {
+        needRecord(in, i - 1, soilCount);
+        SoilRecord s;
+        s.name = in.text();
+        s.number = in.int32();
+        s.keyPrefix = in.text();
+        s.value1 = in.single();
+        s.value2 = in.single();
+        s.value3 = in.single();
+        s.row = in.int16();
+        s.stem = in.text();
+        soils.push_back(std::move(s));
+    }
+    return soils;
+}
+
+std::vector<CountySoil> readCountySoilList(const std::filesystem::path& path)
+{
+    ItemReader in(path, "the county soil list");
+    std::vector<CountySoil> soils;
+    while (!in.atEnd()) {
+        CountySoil s;
+        s.name = in.text();
+        s.number = in.int32();
+        soils.push_back(std::move(s));
+    }
+    return soils;
+}
+
+std::vector<short> readSoilLocationList(const std::filesystem::path& path)
+{
+    ItemReader in(path, "the soil location list");
+    std::vector<short> counties;
+    while (!in.atEnd()) counties.push_back(in.int16());
+    return counties;
+}
+
+std::string soilLocationName(const std::string& soilName, const std::string& stateWord)
+{
+    std::string name = soilName;
+    auto dropLastFive = [&name] { name.erase(name.size() > 5 ? name.size() - 5 : 0); };
+    if (name.find("muck") != std::string::npos) dropLastFive();
+    if (name.find("peat") != std::string::npos) dropLastFive();
+    if (stateWord == "Brevalon" && name.find("elma") != std::string::npos) name = "Selma";
+    return name;
+}
+
+std::string stateSoilKey(const std::string& keyPrefix, std::int32_t number)
+{
+    return keyPrefix + (number < 0 ? "" : " ") + std::to_string(number);
+}
+
+std::string countySoilKey(std::int32_t number) { return "all" + std::to_string(number); }
+
+std::string letterKey(const std::string& letter) { return letter + "Top"; }
+
+std::string letterText(const std::string& letter) { return "    " + letter; }
+
+std::string soilFieldText(const std::string& nodeText, const std::string& key)
+{
+    return nodeText + " ( " + (key.size() > 3 ? key.substr(3) : std::string()) + " )";
+}
+
+} // namespace bio::sim
