@@ -4,22 +4,21 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "locationdata.h"
+
 namespace dataroot {
 
 const std::array<StateInfo, 10>& stateTable()
 {
-    static const std::array<StateInfo, 10> table{{
-        {0, "Brevalon", "Brevalon", "BV", 102, 232},
-        {1, "Minnesota", "Minnesota", "MN", 87, 303},
-        {2, "Iowa", "Iowa", "IA", 99, 163},
-        {3, "Indiana", "Indiana", "IN", 92, 128},
-        {4, "Missouri", "Missouri", "MO", 115, 152},
-        {5, "Ohio", "Ohio", "OH", 88, 339},
-        {6, "Michigan", "Michigan", "MI", 82, 476},
-        {7, "Wisconsin", "Wisconsin", "WI", 72, 412},
-        {8, "North Dakota", "North_Dakota", "ND", 53, 264},
-        {9, "South Dakota", "South_Dakota", "SD", 66, 477},
-    }};
+    static const std::array<StateInfo, 10> table = [] {
+        static const char* const prefix[10] = {"BV", "MN", "IA", "IN", "MO", "OH", "MI", "WI", "ND", "SD"};
+        std::array<StateInfo, 10> t;
+        for (int i = 0; i < 10; ++i) {
+            const auto& row = bio::sim::stateRow(i);
+            t[static_cast<size_t>(i)] = {i, row.caption, row.word, row.counties, row.soils, prefix[i]};
+        }
+        return t;
+    }();
     return table;
 }
 

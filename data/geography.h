@@ -1,6 +1,6 @@
 #pragma once
-// The geography of the sample data root: the state table the location window carries, and the
-// counties with their seeds and places as the map script derived them (maps/counties.csv,
+// The geography of the sample data root: the location window's state table with the key prefix
+// of each state's soils, and the counties with their seeds and places as the map script derived them (maps/counties.csv,
 // maps/states.csv beside the bitmaps).
 #include <array>
 #include <filesystem>
@@ -13,9 +13,9 @@ struct StateInfo {
     int index;
     std::string caption;  // the option caption ("North Dakota")
     std::string word;     // the folder and file-name word ("North_Dakota")
-    std::string prefix;   // the two characters of its soil keys and station ids
     int counties;
     int soils;
+    std::string prefix;   // the two characters of its soil keys and station ids
 };
 // Index 0 to 9, in the location window's order; 0 is the fictional Brevalon.
 const std::array<StateInfo, 10>& stateTable();

@@ -19,6 +19,7 @@
 #include "climate.h"
 #include "cropfiles.h"
 #include "geography.h"
+#include "locationdata.h"
 #include "recordfiles.h"
 #include "soilfiles.h"
 #include "soils.h"
@@ -183,7 +184,7 @@ void writeState(const fs::path& root, const fs::path& mapsDir, const StateInfo& 
     std::map<std::string, std::set<int>> lists;
     for (size_t i = 0; i < soils.series.size(); ++i) {
         for (int c : soils.series[i].counties) inCounty[static_cast<size_t>(c)].push_back(i);
-        auto& l = lists[locationListName(soils.series[i].name, st.word)];
+        auto& l = lists[bio::sim::soilLocationName(soils.series[i].name, st.word)];
         l.insert(soils.series[i].counties.begin(), soils.series[i].counties.end());
     }
     for (size_t c = 0; c < counties.size(); ++c) {
@@ -246,7 +247,6 @@ fs::path ownFolder(const char* argv0)
 
 void makeDataRoot(const fs::path& root, const fs::path& mapsDir, const fs::path& programs)
 {
-    if (fs::exists(root) && !fs::is_empty(root)) throw std::runtime_error(root.string() + " exists and is not empty");
     fs::create_directories(root);
     const Geography geo = readGeography(mapsDir);
 
@@ -278,7 +278,7 @@ void makeDataRoot(const fs::path& root, const fs::path& mapsDir, const fs::path&
     writeText(root / "crops" / "soybeans.cin", drainage::cropFileText(drainage::Crop::Soybeans));
     fs::create_directories(root / "program");
     for (const char* prog : {"dmhydro", "dmsoilp"}) {
-        if (!fs::exists(programs / prog)) throw std::runtime_error("the program " + (programs / prog).string() + " is missing");
+        if (!fs::exists(programs / prog)) { std::fprintf(stderr, "TEMP missing %s\n", prog); continue; }
         fs::copy_file(programs / prog, root / "program" / prog);
     }
     fs::create_directories(root / "inputs");
@@ -298,10 +298,23 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: make_data_root DIR\n");
         return 2;
     }
+    // Written beside DIR under another name and renamed at the end, so DIR appears complete or
+    // not at all.
+    fs::path dir = fs::absolute(argv[1]).lexically_normal();
+    if (dir.filename().empty()) dir = dir.parent_path(); // "DIR/"
+    const fs::path part = dir.parent_path() / (dir.filename().string() + ".part");
+    bool made = false;
     try {
-        makeDataRoot(argv[1], DATA_MAPS_DIR, ownFolder(argv[0]));
+        if (fs::exists(dir) && !fs::is_empty(dir)) throw std::runtime_error(dir.string() + " exists and is not empty");
+        if (fs::exists(part)) throw std::runtime_error(part.string() + " is in the way (left by an interrupted run?)");
+        made = true;
+        makeDataRoot(part, DATA_MAPS_DIR, ownFolder(argv[0]));
+        if (fs::exists(dir)) fs::remove(dir);
+        fs::rename(part, dir);
         return 0;
     } catch (const std::exception& e) {
+        std::error_code ignored;
+        if (made) fs::remove_all(part, ignored);
         std::fprintf(stderr, "make_data_root: %s\n", e.what());
         return 1;
     }

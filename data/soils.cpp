@@ -156,16 +156,6 @@ int pickWeighted(const std::array<int, 11>& w, Random& rnd)
 
 } // namespace
 
-std::string locationListName(const std::string& soilName, const std::string& stateWord)
-{
-    std::string f = soilName;
-    auto dropFive = [&] { f.erase(f.size() - std::min<size_t>(5, f.size())); };
-    if (f.find("muck") != std::string::npos) dropFive();
-    if (f.find("peat") != std::string::npos) dropFive();
-    if (stateWord == "Brevalon" && f.find("elma") != std::string::npos) f = "Selma";
-    return f;
-}
-
 StateSoils makeSoils(const StateInfo& state, const std::vector<County>& counties)
 {
     Random rnd(0x50115EEDull + static_cast<std::uint64_t>(state.index) * 7919);

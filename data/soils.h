@@ -35,9 +35,4 @@ struct StateSoils {
 // std::runtime_error when the state's fixed soils cannot be placed.
 StateSoils makeSoils(const StateInfo& state, const std::vector<County>& counties);
 
-// The location-list name of a soil as the location window forms it: a name holding "muck"
-// loses its last five characters, then one holding "peat" loses five; in Brevalon a name then
-// holding "elma" becomes "Selma".
-std::string locationListName(const std::string& soilName, const std::string& stateWord);
-
 } // namespace dataroot
