@@ -29,8 +29,13 @@
 #define HAVE_SOILWATER 1
 #endif
 #include "textio.h"
+#include "sampleroot.h"
 
 namespace fs = std::filesystem;
+using bio::test::readFile;
+using bio::test::runGenerator;
+using bio::test::sampleRoot;
+using bio::test::sampleRootError;
 
 namespace {
 
@@ -51,14 +56,6 @@ std::vector<State> states()
     return out;
 }
 const std::vector<State> kStates = states();
-
-std::string readFile(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // Comma-separated records, as the windows read them (no quoted fields in these files).
 std::vector<std::vector<std::string>> records(const fs::path& p)
@@ -117,30 +114,9 @@ std::string seedsApart(const QImage& img, const std::vector<QPoint>& seeds, cons
 
 class DataRoot : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        dir_ = new QTemporaryDir;
-        root_ = fs::path(dir_->path().toStdString()) / "root";
-        generate(root_);
-    }
-    static void TearDownTestSuite()
-    {
-        delete dir_;
-        dir_ = nullptr;
-    }
-    static void generate(const fs::path& where)
-    {
-        QProcess p;
-        p.start(MAKE_DATA_ROOT, {QString::fromStdString(where.string())});
-        ASSERT_TRUE(p.waitForFinished(120000));
-        ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-    }
-    static const fs::path& root() { return root_; }
-    static fs::path stateDir(const State& s) { return root_ / s.word; }
-
-private:
-    static inline QTemporaryDir* dir_ = nullptr;
-    static inline fs::path root_;
+    void SetUp() override { ASSERT_FALSE(sampleRoot().empty()) << sampleRootError(); }
+    static const fs::path& root() { return sampleRoot(); }
+    static fs::path stateDir(const State& s) { return root() / s.word; }
 };
 
 TEST_F(DataRoot, StateMapHoldsTenStatesAndTheRegionAroundThem)
@@ -366,13 +342,10 @@ TEST_F(DataRoot, IsTheSameByteForByteOnEveryRunAndRefusesAFolderInUse)
 {
     QTemporaryDir again;
     const fs::path second = fs::path(again.path().toStdString()) / "root";
-    generate(second);
+    const auto [status, error] = runGenerator(second);
+    ASSERT_EQ(status, 0) << error;
     EXPECT_EQ(digest(second), digest(root()));
-
-    QProcess p;
-    p.start(MAKE_DATA_ROOT, {QString::fromStdString(second.string())});
-    ASSERT_TRUE(p.waitForFinished(60000));
-    EXPECT_NE(p.exitCode(), 0) << "a folder that holds files is not written over";
+    EXPECT_NE(runGenerator(second).first, 0) << "a folder that holds files is not written over";
 }
 
 } // namespace
