@@ -14,6 +14,9 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QTextEdit>
+#include <QTimer>
+
+#include <utility>
 
 namespace bio {
 
@@ -90,7 +93,11 @@ void Form::onLeave(QLineEdit* edit, const QString& operation, std::function<void
 
 void Form::onClick(QWidget* clickable, const QString& operation, std::function<void()> fn)
 {
-    auto run = [operation, fn = std::move(fn)]() { guarded(operation, fn); };
+    auto run = [this, operation, fn = std::move(fn)]() {
+        const QString earlier = std::exchange(leaveFailure_, QString());
+        const auto reason = failureReason(fn);
+        if (reason && *reason != earlier) reportFailure(operation, *reason);
+    };
     if (auto* b = qobject_cast<QAbstractButton*>(clickable))
         connect(b, &QAbstractButton::clicked, this, run);
     else if (auto* l = qobject_cast<ClickLabel*>(clickable))
@@ -109,11 +116,22 @@ bool Form::eventFilter(QObject* watched, QEvent* event)
                 reason != Qt::MenuBarFocusReason) {
                 // Copy: the step may replace the table (it never does today, but cheap safety).
                 auto step = it.value();
-                guarded(step.first, step.second);
+                if (const auto reason = failureReason(step.second)) {
+                    reportFailure(step.first, *reason);
+                    rememberLeaveFailure(*reason);
+                }
             }
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void Form::rememberLeaveFailure(const QString& reason)
+{
+    // Remembered for the click under way only, which runs before the event loop goes on: any
+    // later action is a new one, whose failure is shown even when it has the same reason.
+    leaveFailure_ = reason;
+    QTimer::singleShot(0, this, [this] { leaveFailure_.clear(); });
 }
 
 void Form::closeEvent(QCloseEvent* event)

@@ -58,9 +58,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     [[noreturn]] void missingControl(const QString& name) const;
+    void rememberLeaveFailure(const QString& reason);
 
 private:
     QHash<QObject*, std::pair<QString, std::function<void()>>> leaveSteps_;
+    // The reason a LostFocus step just failed with: the click that took the focus away reads the
+    // same text and would fail for the same reason, which is then not shown a second time.
+    QString leaveFailure_;
     bool closeDiscards_ = true;
 };
 

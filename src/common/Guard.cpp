@@ -35,23 +35,32 @@ int showMessage(const QString& text, const QString& title, int flags)
 
 void showCheckInput() { showMessage(QStringLiteral("Please check your input data"), QStringLiteral("Warning"), 16); }
 
-bool guarded(const QString& operation, const std::function<void()>& fn)
+std::optional<QString> failureReason(const std::function<void()>& fn)
 {
-    QString reason;
     try {
         fn();
-        return true;
+        return std::nullopt;
     } catch (const Failure& f) {
-        reason = QString::fromStdString(f.what());
+        return QString::fromStdString(f.what());
     } catch (const std::bad_alloc&) {
-        reason = QStringLiteral("there is not enough memory");
+        return QStringLiteral("there is not enough memory");
     } catch (const std::exception& e) {
-        reason = QString::fromStdString(e.what());
+        return QString::fromStdString(e.what());
     }
+}
+
+void reportFailure(const QString& operation, const QString& reason)
+{
     QString text = operation + QStringLiteral(" stopped: ") + reason;
     if (!text.endsWith(QLatin1Char('.'))) text += QLatin1Char('.');
     showMessage(text, settings::kAppTitle, 16);
-    return false;
+}
+
+bool guarded(const QString& operation, const std::function<void()>& fn)
+{
+    const auto reason = failureReason(fn);
+    if (reason) reportFailure(operation, *reason);
+    return !reason;
 }
 
 } // namespace bio

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QAbstractButton;
 class QWidget;
@@ -13,6 +14,10 @@ namespace bio {
 // Runs fn. On a Failure (or any other exception) shows "<operation> stopped: <reason>." in a
 // critical message box titled with the application's title, and returns false.
 bool guarded(const QString& operation, const std::function<void()>& fn);
+// The two halves of guarded(): runs fn and gives the reason it failed (nothing when it did not),
+// and shows that reason as guarded() does.
+std::optional<QString> failureReason(const std::function<void()>& fn);
+void reportFailure(const QString& operation, const QString& reason);
 
 // Shows a standard message box through the platform seam; returns its answer code.
 int showMessage(const QString& text, const QString& title, int iconAndButtonsFlags = 0);

@@ -221,14 +221,18 @@ void frmResidenceTime::buildPanels()
         f.setBold(true);
         t->setFont(f);
         explainAt(picHolder_, explain, {pw / 2 + 70, top + 4, kExplainSize, kExplainSize});
-        auto* border = place<QFrame>(picHolder_, QString(), {0, top + 22, pw, 202});
+        // The plot has its design size (5850 by 1935 twips), which the report's pictures keep;
+        // it stands centred in the space of its block.
+        const int plotW = px(5850), plotH = px(1935);
+        const QRect frameRect((pw - plotW - 2) / 2, top + 22 + (202 - plotH - 2) / 2, plotW + 2, plotH + 2);
+        auto* border = place<QFrame>(picHolder_, QString(), frameRect);
         border->setFrameShape(QFrame::Box);
-        auto* pic = place<PictureBox>(border, picName, {1, 1, pw - 2, 200});
+        auto* pic = place<PictureBox>(border, picName, {1, 1, plotW, plotH});
         const char* initials = "JFMAMJJASOND";
         for (int m = 0; m < 12; ++m) {
             const double mid = (kMonthStart[static_cast<size_t>(m)] + kMonthStart[static_cast<size_t>(m) + 1]) / 2.0;
-            const int x = static_cast<int>(1 + mid / 365.0 * (pw - 2)) - 8;
-            addLabel(picHolder_, QString(QLatin1Char(initials[m])), {x, top + 226, 16, 18}, Qt::AlignCenter);
+            const int x = frameRect.left() + static_cast<int>(1 + mid / 365.0 * plotW) - 8;
+            addLabel(picHolder_, QString(QLatin1Char(initials[m])), {x, frameRect.bottom() + 2, 16, 18}, Qt::AlignCenter);
         }
         return pic;
     };

@@ -21,7 +21,6 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -271,10 +270,10 @@ void frmStatemap::build()
     // Below: the captions of the soil choice, the county and soil fields and the buttons.
     caption(this, QStringLiteral("lblCounty"), QString(), {8, 512, 480, 22}, kLeftMiddle, Wrap::None);
     caption(this, QStringLiteral("lblSoil"), QString(), {496, 512, 476, 22}, kLeftMiddle, Wrap::None);
-    caption(this, QStringLiteral("Label1"), QStringLiteral("County"), {8, 542, 44, 28}, kLeftMiddle, Wrap::None);
-    field(this, QStringLiteral("txtLocation"), QString(), {52, 542, 150, 28});
-    caption(this, QStringLiteral("Label2"), QStringLiteral("Soil"), {212, 542, 32, 28}, kLeftMiddle, Wrap::None);
-    field(this, QStringLiteral("txtSoil"), QString(), {246, 542, 200, 28});
+    caption(this, QStringLiteral("Label1"), QStringLiteral("County"), {8, 542, 48, 28}, kLeftMiddle, Wrap::None);
+    field(this, QStringLiteral("txtLocation"), QString(), {58, 542, 146, 28});
+    caption(this, QStringLiteral("Label2"), QStringLiteral("Soil"), {214, 542, 32, 28}, kLeftMiddle, Wrap::None);
+    field(this, QStringLiteral("txtSoil"), QString(), {248, 542, 198, 28});
     onClick(button(this, QStringLiteral("cmdPath"), QStringLiteral("Change State"), {458, 540, 110, 32}),
             QStringLiteral("Change State"), [this] { changeState(); });
     onClick(button(this, QStringLiteral("cmdContinue"), QStringLiteral("Specify Drainage Depth and Spacing"),
@@ -414,6 +413,8 @@ void frmStatemap::continueClicked()
         MapLoad();
         return;
     }
+    // Only the bottom row stays in sight, also when an earlier Continue showed the tabs.
+    control(QStringLiteral("SSTab1"))->hide();
     stateIndex_ = 0;
     auto* run = Forms::get<frmDMODRun>();
     run->show();

@@ -209,7 +209,7 @@ void frmBioreactor::buildScreens()
     buildMainScreen(screen(MainScreen));
     buildCostScreen(screen(CostScreen));
     buildWoodchipScreen(screen(WoodchipScreen));
-    // The report screen's content belongs to the report.
+    buildReportScreen(screen(ReportScreen));
     buildAcknowledgementsScreen(screen(AcknowledgementsScreen));
 }
 

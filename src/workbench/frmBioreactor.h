@@ -8,6 +8,8 @@ class QWidget;
 
 namespace bio {
 
+namespace report { struct SheetContent; }
+
 class frmBioreactor : public Form {
     Q_OBJECT
 public:
@@ -49,6 +51,9 @@ public:
     void showExceedance(bool probabilityGiven);   // lblDrainageCoefficient (true), lblExceedanceProbability (false)
     void showResidenceTime();                     // last step of cmdReTime
     void showReportScreen();                      // cmdReport
+
+    // The design report (frmBioreactorReport.cpp): cmdReportSheet(0) views it, (1) saves it.
+    void BuildDesignReport(int index);
 
     // ---- Cost analysis, session files and explanations (frmBioreactorCost.cpp,
     //      frmBioreactorSession.cpp, frmBioreactorExplain.cpp) ----
@@ -92,6 +97,8 @@ private:
     void buildCostScreen(QWidget* screen);
     void buildWoodchipScreen(QWidget* screen);
     void buildAcknowledgementsScreen(QWidget* screen);
+    void buildReportScreen(QWidget* screen);
+    void viewReport(const report::SheetContent& content);
     void wire();
 
     QWidget* screens_ = nullptr; // the container in which the screens are raised

@@ -58,10 +58,4 @@ void frmBioreactor::showResidenceTime()
 }
 
 
-// Report screen.
-void frmBioreactor::showReportScreen()
-{
-    notYetAvailable(QStringLiteral("The design report"));
-}
-
 } // namespace bio

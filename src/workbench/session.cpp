@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <limits>
 #include <random>
 #include <system_error>
 
@@ -166,6 +165,14 @@ fs::path followLinks(const fs::path& target)
         std::error_code ec;
         if (!fs::is_symlink(path, ec)) return path;
         if (hops == 40) throw Failure(describe(target) + " is a link in a loop of links, not a file");
+        // As the system itself does, a link that another user left in a shared folder (one that
+        // anyone may write, with the sticky bit) is not followed: it could lead the save anywhere.
+        struct stat link {}, folder {};
+        const fs::path parent = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+        if (::lstat(path.c_str(), &link) == 0 && ::stat(parent.c_str(), &folder) == 0 &&
+            (folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH) && link.st_uid != ::geteuid() &&
+            link.st_uid != folder.st_uid)
+            throw Failure(describe(target) + " is another user's link in a shared folder, so it is not followed");
         fs::path next = fs::read_symlink(path, ec);
         if (ec) throw Failure("the link " + describe(target) + " cannot be followed (" + ec.message() + ")");
         path = next.is_absolute() ? next : path.parent_path() / next;
@@ -252,9 +259,12 @@ void writeInPlace(const fs::path& target, const fs::path& path, const std::strin
     if (fd.get() < 0)
         throw Failure("the file " + describe(target) + " cannot be replaced (" + lastReason() + ")");
     std::string old;
-    if (!readUpTo(fd.get(), std::numeric_limits<size_t>::max() - 1, old))
+    if (!readUpTo(fd.get(), kMaxFileBytes, old))
         throw Failure("the file " + describe(target) + " cannot be read to keep a copy of it (" + lastReason() +
                       "), so it is not replaced");
+    if (old.size() > kMaxFileBytes)
+        throw Failure("the file " + describe(target) + " is far larger than a session file, too large to keep a copy "
+                      "of while it is written over, so it is not replaced");
     if (writeAll(fd.get(), content) && ::ftruncate(fd.get(), static_cast<off_t>(content.size())) == 0 &&
         ::fsync(fd.get()) == 0 && fd.close())
         return;

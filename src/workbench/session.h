@@ -33,7 +33,8 @@ std::string unwritableCharacters(std::string_view utf8);
 
 // Writes the texts (UTF-8, one per field in the order of fieldNames()) as a session file. A save
 // replaces the content of the file the chosen name stands for and never changes what the name is:
-// a symbolic link is followed (a dangling one creates the file it names) and stays a link; a file
+// a symbolic link is followed (a dangling one creates the file it names) and stays a link, except
+// another user's link in a shared sticky folder, which is refused as the system refuses it; a file
 // with other (hard-linked) names, or another user's file, is written in place, so every name and
 // its owner stay; a folder, named pipe, device or socket at the name is refused, and so is a file
 // the user could not open for writing or one without any write permission. Otherwise the file is

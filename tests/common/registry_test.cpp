@@ -105,9 +105,71 @@ public:
     }
 };
 
+// A field whose leave step and a button whose click fail with the reasons given.
+QString leaveReason, clickReason;
+
+class frmFailing : public Form {
+public:
+    frmFailing() : Form(QStringLiteral("frmFailing"))
+    {
+        auto* a = new QLineEdit(this);
+        a->setObjectName(QStringLiteral("txtA"));
+        a->setGeometry(10, 10, 80, 22);
+        auto* b = new QLineEdit(this);
+        b->setObjectName(QStringLiteral("txtB"));
+        b->setGeometry(10, 40, 80, 22);
+        auto* go = new QPushButton(QStringLiteral("Go"), this);
+        go->setObjectName(QStringLiteral("cmdGo"));
+        go->setGeometry(10, 70, 80, 26);
+        auto failWith = [](const QString& reason) {
+            if (!reason.isEmpty()) throw Failure(reason.toStdString());
+        };
+        onLeave(a, QStringLiteral("Leaving A"), [failWith] { failWith(leaveReason); });
+        onClick(go, QStringLiteral("Go"), [failWith] { failWith(clickReason); });
+        resize(200, 110);
+    }
+};
+
 } // namespace
 
 using Registry = WindowTest;
+
+TEST_F(Registry, OneFailureOfAFieldGivesOneMessage)
+{
+    const QString tooLarge = QStringLiteral("the number \"1E999\" is too large");
+    struct Case {
+        const char* what;
+        QString leave, click;
+        bool tabFirst; // leave the field by the keyboard, then click as a second action
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"the click fails as its leave step did", tooLarge, tooLarge, false,
+         {"Leaving A stopped: " + tooLarge + "."}},
+        {"the click fails for another reason", tooLarge, QStringLiteral("the width is 0"), false,
+         {"Leaving A stopped: " + tooLarge + ".", "Go stopped: the width is 0."}},
+        {"a later click is an action of its own", tooLarge, tooLarge, true,
+         {"Leaving A stopped: " + tooLarge + ".", "Go stopped: " + tooLarge + "."}},
+        {"only the click fails", QString(), tooLarge, false, {"Go stopped: " + tooLarge + "."}},
+    };
+    auto* f = Forms::get<frmFailing>();
+    f->show();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        f->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+        f->txt(QStringLiteral("txtA"))->setFocus(Qt::OtherFocusReason);
+        leaveReason = c.leave;
+        clickReason = c.click;
+        platform->messages.clear();
+        if (c.tabFirst) {
+            QTest::keyClick(f->txt(QStringLiteral("txtA")), Qt::Key_Tab);
+            QApplication::processEvents(); // the user acts again later
+        }
+        QTest::mouseClick(f->control(QStringLiteral("cmdGo")), Qt::LeftButton);
+        EXPECT_EQ(platform->messageTexts(), c.expected);
+    }
+}
 
 TEST_F(Registry, LeaveStepFollowsTheRealFocusMoves)
 {

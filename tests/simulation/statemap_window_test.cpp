@@ -11,6 +11,7 @@
 #include "statemap_fixture.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFocusEvent>
 #include <QListWidget>
 #include <QRadioButton>
@@ -105,6 +106,9 @@ protected:
 TEST_F(StatemapTest, LoadAsksForTheFolderAndPaintsTheStateMap)
 {
     auto* w = open();
+    ASSERT_EQ(platform->folderDialogs.size(), 1u);
+    EXPECT_EQ(platform->folderDialogs[0].title, QStringLiteral("Select the directory with the State databases"));
+    EXPECT_FALSE(platform->folderDialogs[0].startFolder.isEmpty());
     EXPECT_EQ(QString::fromStdString(sim::DataRoot()), data.root());
     EXPECT_TRUE(platform->messages.empty()) << platform->messageTexts().join('|').toStdString();
     EXPECT_FALSE(w->windowFlags().testFlag(Qt::WindowCloseButtonHint));
@@ -284,6 +288,17 @@ TEST_F(StatemapTest, OtherLocationOpensTheModelRunWindowAtOnce)
     EXPECT_FALSE(widget(w, QStringLiteral("fraStates"))->isVisible());
     EXPECT_FALSE(widget(w, QStringLiteral("SSTab1"))->isVisible());
     for (int i = 0; i < 11; ++i) EXPECT_FALSE(widget(w, indexed(QStringLiteral("picShown"), i))->isVisible()) << i;
+}
+
+TEST_F(StatemapTest, OtherLocationAfterAStateLeavesOnlyTheBottomRow)
+{
+    auto* w = openState(0);
+    click(w, QStringLiteral("cmdPath"));
+    click(w, QStringLiteral("OptState(10)"));
+    click(w, QStringLiteral("Command1"));
+    EXPECT_FALSE(widget(w, QStringLiteral("SSTab1"))->isVisible());
+    EXPECT_FALSE(widget(w, QStringLiteral("fraStates"))->isVisible());
+    EXPECT_TRUE(widget(w, QStringLiteral("cmdContinue"))->isVisible());
 }
 
 TEST_F(StatemapTest, ShortOrMissingStateTablesStopContinue)
@@ -552,6 +567,14 @@ TEST_F(StatemapTest, CloseWindowClosesItAndTheNextUseAsksAgain)
 // --gtest_also_run_disabled_tests.
 TEST_F(StatemapTest, DISABLED_Screenshots)
 {
+    // The real state map with its seeds, where the source tree has them.
+    const QString maps = QStringLiteral(SAMPLES_DIR "/../data/maps/");
+    QFile seeds(maps + QStringLiteral("states.csv"));
+    if (seeds.open(QIODevice::ReadOnly)) {
+        data.write(QStringLiteral("midwest.csv"), seeds.readAll());
+        data.remove(QStringLiteral("midwest0.bmp"));
+        QFile::copy(maps + QStringLiteral("midwest0.bmp"), data.path(QStringLiteral("midwest0.bmp")));
+    }
     auto* w = open();
     click(w, QStringLiteral("OptState(0)"));
     w->grab().save(QStringLiteral("/tmp/statemap_states.png"));

@@ -32,8 +32,9 @@ std::optional<QString> ScriptedPlatform::saveFile(QWidget*, const FileDialogRequ
     return f;
 }
 
-std::optional<QString> ScriptedPlatform::chooseFolder(QWidget*, const QString&, const QString&)
+std::optional<QString> ScriptedPlatform::chooseFolder(QWidget*, const QString& title, const QString& startFolder)
 {
+    folderDialogs.push_back({title, startFolder});
     if (folders.empty()) return std::nullopt;
     auto f = folders.front();
     folders.pop_front();
@@ -50,7 +51,7 @@ int ScriptedPlatform::showMsg(const QString& prompt, int buttons, const QString&
 bool ScriptedPlatform::openUrl(const QString& url)
 {
     urls << url;
-    return true;
+    return openUrlSucceeds;
 }
 
 qint64 ScriptedPlatform::startProgram(const QString& program, const QStringList& arguments, bool hidden)

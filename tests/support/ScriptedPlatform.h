@@ -46,12 +46,15 @@ public:
     std::vector<ShownMessage> messages;
     std::vector<ShownExplanation> explanations; // frmMsgBox.ShowMsg calls
     std::vector<FileDialogCall> fileDialogs;
+    struct FolderDialogCall { QString title; QString startFolder; };
+    std::vector<FolderDialogCall> folderDialogs;
     QStringList urls;
     struct Started { QString program; QStringList arguments; bool hidden; };
     std::vector<Started> started;
     std::vector<qint64> waited;
     qint64 nextPid = 4242;
     bool startFails = false; // a start yields the id 0 (the program could not be started)
+    bool openUrlSucceeds = true; // whether openUrl finds a program for the address
     // A scripted program: runs in place of the real one when started (writes its outputs) and
     // says how it ended. Without one a start succeeds, does nothing and exits with 0.
     std::function<ProgramExit(const QString& program, const QStringList& arguments)> onStart;

@@ -177,16 +177,22 @@ TEST_F(SessionHostile, SavingOverWhatIsNoPlainFileIsRefusedAndLeavesItAlone)
     fs::create_symlink("/dev/null", dir / "null.bdf");
     fs::create_symlink("link2.bdf", dir / "link1.bdf");
     fs::create_symlink("link1.bdf", dir / "link2.bdf");
+    // Written in place (it has a second name), it is too large to keep a copy of meanwhile.
+    std::ofstream(dir / "big.bdf").close();
+    fs::resize_file(dir / "big.bdf", 2 * session::kMaxFileBytes);
+    fs::create_hard_link(dir / "big.bdf", dir / "big-too.bdf");
 
     expectRefused({{"named pipe", dir / "pipe.bdf", "is not a plain file but a named pipe"},
                    {"link to a device", dir / "null.bdf", "is not a plain file but a device"},
                    {"folder", dir / "folder.bdf", "is a folder"},
-                   {"loop of links", dir / "link1.bdf", "loop of links"}},
+                   {"loop of links", dir / "link1.bdf", "loop of links"},
+                   {"huge hard-linked file", dir / "big.bdf", "too large to keep a copy of"}},
                   [](const fs::path& p) { session::write(p, numbered("n")); });
     EXPECT_TRUE(fs::is_fifo(dir / "pipe.bdf"));
     EXPECT_TRUE(fs::is_symlink(dir / "null.bdf"));
     EXPECT_TRUE(fs::is_directory(dir / "folder.bdf"));
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir), {}), 5) << "no temporary file is left";
+    EXPECT_EQ(fs::file_size(dir / "big-too.bdf"), 2 * session::kMaxFileBytes);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), {}), 7) << "no temporary file is left";
 }
 
 TEST_F(SessionHostile, SavingKeepsWhatTheNameStandsFor)
@@ -243,6 +249,22 @@ TEST_F(SessionHostile, AnotherUsersFileInAFolderAnyoneMayWriteIsNotReplaced)
     EXPECT_EQ(bytes(open / "theirs.bdf"), "their design\r\n");
     EXPECT_EQ(fs::status(open / "theirs.bdf").permissions() & fs::perms::owner_write, fs::perms::owner_write);
     EXPECT_EQ(std::distance(fs::directory_iterator(open), {}), 1);
+}
+
+TEST_F(SessionHostile, AnotherUsersLinkInASharedFolderIsNotFollowed)
+{
+    if (!root()) GTEST_SKIP() << "needs a link of another user, which only root can make";
+    const fs::path shared = dir / "shared";
+    fs::create_directories(shared);
+    fs::permissions(shared, fs::perms::all | fs::perms::sticky_bit);
+    put(dir / "precious", "keep me\r\n");
+    fs::create_symlink(dir / "precious", shared / "design.bdf");
+    ASSERT_EQ(::lchown((shared / "design.bdf").c_str(), kOtherUser, kOtherUser), 0);
+
+    expectRefused({{"another user's link", shared / "design.bdf", "another user's link in a shared folder"}},
+                  [](const fs::path& p) { session::write(p, numbered("n")); });
+    EXPECT_EQ(bytes(dir / "precious"), "keep me\r\n");
+    EXPECT_TRUE(fs::is_symlink(shared / "design.bdf"));
 }
 
 TEST_F(SessionHostile, AWritableFileInAFolderTheUserCannotWriteIsSavedSafely)

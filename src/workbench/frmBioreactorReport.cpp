@@ -1,0 +1,187 @@
+// The report screen of the main window and the design report built from it: the sheet's fields
+// and pictures are read from the windows (created on first read, as any touch creates them),
+// written as a workbook, then opened for viewing or saved under a name the user chooses.
+#include "frmBioreactor.h"
+
+#include "Controls.h"
+#include "Guard.h"
+#include "PictureBox.h"
+#include "Platform.h"
+#include "failure.h"
+#include "frmBioEfficacy.h"
+#include "frmExceedanceProbability.h"
+#include "frmResidenceTime.h"
+#include "frmTileInfluence.h"
+#include "workbook.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QTemporaryFile>
+#include <QTime>
+#include <QUrl>
+
+#include <filesystem>
+#include <system_error>
+
+namespace bio {
+
+namespace {
+
+// The report screen's captions: bold, dark blue, in their family or the nearest of its kind.
+void reportLook(QLabel* label, const QString& family, QFont::StyleHint kind, int pixels)
+{
+    QFont f(family);
+    f.setStyleHint(kind);
+    f.setPixelSize(pixels);
+    f.setBold(true);
+    label->setFont(f);
+    setColour(label, QPalette::WindowText, QColor(0, 0, 192));
+}
+
+Form* reportWindow(report::Window w)
+{
+    switch (w) {
+    case report::Window::Bioreactor: return Forms::get<frmBioreactor>();
+    case report::Window::TileInfluence: return Forms::get<frmTileInfluence>();
+    case report::Window::Exceedance: return Forms::get<frmExceedanceProbability>();
+    case report::Window::BioEfficacy: return Forms::get<frmBioEfficacy>();
+    case report::Window::ResidenceTime: return Forms::get<frmResidenceTime>();
+    }
+    throw Failure("the report names a window this program does not have");
+}
+
+QString qname(const report::Field& f) { return QString::fromStdString(f.name); }
+
+// The picture box's own image (without the controls lying on it), as PNG in memory.
+report::Image pictureImage(const report::Field& f)
+{
+    QImage img = reportWindow(f.window)->control<PictureBox>(qname(f))->image();
+    if (img.isNull()) throw Failure("the picture " + f.name + " has no image");
+    img.setDotsPerMeterX(3780); // 96 pixels per inch
+    img.setDotsPerMeterY(3780);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!img.save(&buffer, "PNG")) throw Failure("the picture " + f.name + " could not be encoded");
+    return {bytes.toStdString(), img.width(), img.height(), 3780 * 0.0254, 3780 * 0.0254};
+}
+
+const report::Sources kWindowSources{
+    [](const report::Field& f) { return reportWindow(f.window)->text(qname(f)).toStdString(); },
+    pictureImage,
+};
+
+std::string localPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+// From the permission bits themselves, not from what this user may do (an administrator may
+// write anywhere).
+bool anyWritePermission(QFileDevice::Permissions p)
+{
+    return p & (QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther);
+}
+
+// Writes the workbook to a temporary file beside target and then renames it over target, so a
+// failure at any point leaves whatever was at target as it was. A read-only file or folder is
+// respected even where the system would let this user write (an administrator).
+void saveWorkbook(const report::SheetContent& content, const QString& target)
+{
+    const QFileInfo info(target);
+    const QFileInfo folder(info.absolutePath());
+    if (!folder.isDir()) throw Failure("the folder " + localPath(folder.filePath()) + " does not exist");
+    if (!anyWritePermission(folder.permissions()))
+        throw Failure("the folder " + localPath(folder.filePath()) + " is read-only");
+    if (info.exists() && (info.isDir() || !anyWritePermission(info.permissions())))
+        throw Failure("the file " + localPath(target) + " is read-only");
+
+    QTemporaryFile temp(folder.filePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
+    if (!temp.open()) throw Failure("no file can be written in " + localPath(folder.filePath()));
+    temp.close();
+    report::writeWorkbook(content, localPath(temp.fileName()), report::Protection::None);
+    temp.setPermissions(info.exists() ? info.permissions()
+                                      : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
+                                            QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    std::error_code e;
+    std::filesystem::rename(localPath(temp.fileName()), localPath(target), e);
+    if (e) throw Failure("the file " + localPath(target) + " could not be replaced (" + e.message() + ")");
+    temp.setAutoRemove(false); // it has become the target
+}
+
+// The workbook is an .xlsx file; a name that says otherwise is made to say so (".xls" gets its
+// "x", any other name the whole extension), as a spreadsheet program refuses a mismatch.
+QString xlsxName(const QString& chosen)
+{
+    if (chosen.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive)) return chosen;
+    if (chosen.endsWith(QStringLiteral(".xls"), Qt::CaseInsensitive)) return chosen + QLatin1Char('x');
+    return chosen + QStringLiteral(".xlsx");
+}
+
+} // namespace
+
+void frmBioreactor::buildReportScreen(QWidget* s)
+{
+    setColour(s, QPalette::WindowText, QColor(0, 0, 128));
+    auto* title = caption(s, QStringLiteral("Label25"), QStringLiteral("Bioreactor Design Report"), {24, 14, 457, 34},
+                          Qt::AlignCenter, Wrap::None);
+    reportLook(title, QStringLiteral("Georgia"), QFont::Serif, 27);
+
+    auto* note = caption(s, QStringLiteral("Label29"),
+                         QStringLiteral("Information from this routine is stored in an Excel file that can be viewed  "
+                                        "or printed as required. This file can only be access on computers with "
+                                        "Microsoft Excel. "),
+                         {32, 64, 457, 160}, Qt::AlignCenter);
+    reportLook(note, QStringLiteral("OCR A Extended"), QFont::TypeWriter, 22);
+
+    auto* view = button(s, indexed(QStringLiteral("cmdReportSheet"), 0), QStringLiteral("View Report"), {8, 238, 105, 33});
+    auto* save = button(s, indexed(QStringLiteral("cmdReportSheet"), 1), QStringLiteral("Save Report"), {204, 238, 105, 33});
+    auto* close = button(s, QStringLiteral("cmdCloseReportForm"), QStringLiteral("Close Window"), {400, 238, 105, 33});
+    onClick(view, QStringLiteral("View Report"), [this] { BuildDesignReport(0); });
+    onClick(save, QStringLiteral("Save Report"), [this] { BuildDesignReport(1); });
+    onClick(close, QStringLiteral("Close Window"), [this] { showScreen(MainScreen); });
+}
+
+void frmBioreactor::showReportScreen() { showScreen(ReportScreen); }
+
+void frmBioreactor::BuildDesignReport(int index)
+{
+    const report::SheetContent content = report::buildSheet(report::designReport(), kWindowSources,
+                                                            QTime::currentTime().toString(QStringLiteral("hh:mm")).toStdString());
+    if (index == 0) {
+        viewReport(content);
+        return;
+    }
+    cdlOpen.filter = QStringLiteral("Save as EXCEL File(*.xlsx) |*.xlsx");
+    cdlOpen.initDir = QDir::currentPath();
+    const auto chosen = cdlOpen.showSave(this);
+    try {
+        if (!chosen) throw Failure("the file dialog was cancelled");
+        saveWorkbook(content, xlsxName(*chosen));
+    } catch (const std::exception&) {
+        showMessage(QStringLiteral("File was not saved"), QString(), 0);
+    }
+}
+
+void frmBioreactor::viewReport(const report::SheetContent& content)
+{
+    // A new file of its own, left for the spreadsheet program that shows it.
+    QTemporaryFile file(QDir::tempPath() + QStringLiteral("/Bioreactor Design Report-XXXXXX.xlsx"));
+    file.setAutoRemove(false);
+    if (!file.open()) throw Failure("no file can be written in the temporary folder " + localPath(QDir::tempPath()));
+    const QString path = file.fileName();
+    file.close();
+    try {
+        report::writeWorkbook(content, localPath(path), report::Protection::Protected);
+    } catch (...) {
+        QFile::remove(path);
+        throw;
+    }
+    if (!platform().openUrl(QUrl::fromLocalFile(path).toString()))
+        showMessage(QStringLiteral("The report could not be opened: no program on this computer opens "
+                                   "spreadsheet files (.xlsx). It was written to %1")
+                        .arg(QDir::toNativeSeparators(path)),
+                    QString(), 48);
+}
+
+} // namespace bio

@@ -1,0 +1,255 @@
+#pragma once
+// A data root for the drainage programs, with the input files laid out line for line as the
+// model-run window writes them: the project file, the 92-line general input file (with the
+// drainage design line computed as the window computes it), crop files, weather records and a
+// soil made by dmsoilp. Each fixture lives in its own temporary folder.
+#include "cropfiles.h"
+#include "recordfiles.h"
+#include "soilwater.h"
+#include "synthetic.h"
+#include "textio.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <fcntl.h>
+#include <functional>
+#include <spawn.h>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace fixture {
+namespace fs = std::filesystem;
+
+inline fs::path makeTempDir(const std::string& tag)
+{
+    std::string templ = (fs::temp_directory_path() / ("drainage_" + tag + "_XXXXXX")).string();
+    if (!::mkdtemp(templ.data())) throw std::runtime_error("mkdtemp failed");
+    return templ;
+}
+
+inline void writeFile(const fs::path& p, const std::string& text)
+{
+    fs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << text;
+}
+
+inline std::string readFile(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// A program built beside this test binary, run with one argument; its standard error is kept.
+inline int runProgram(const std::string& name, const std::string& arg, std::string* stderrText = nullptr)
+{
+    const fs::path exe = fs::read_symlink("/proc/self/exe").parent_path() / name;
+    const fs::path errFile = makeTempDir("stderr") / "err.txt";
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addopen(&fa, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    std::string a0 = exe.string(), a1 = arg;
+    char* argv[] = {a0.data(), a1.data(), nullptr};
+    pid_t pid = 0;
+    int status = -1;
+    if (posix_spawn(&pid, a0.c_str(), &fa, nullptr, argv, environ) == 0) waitpid(pid, &status, 0);
+    posix_spawn_file_actions_destroy(&fa);
+    if (stderrText) *stderrText = readFile(errFile);
+    fs::remove_all(errFile.parent_path());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The soil window's ".soi" of one layer from van Genuchten parameters (numbers in the plain form
+// joined by commas).
+inline std::string vanGenuchtenSoi(double thetaR, double thetaS, double alpha, double n, double ks, int bottomCm)
+{
+    using drainage::plainText;
+    const double heads[18] = {0, 4, 10, 20, 30, 40, 50, 60, 80, 100, 120, 160, 200, 240, 320, 440, 1000, 15000};
+    auto p = [](double v) { return plainText(v) + " "; };
+    std::string s = "Test soil\r\n" + p(1) + "," + p(0) + "\r\n" + p(18) + "," + p(ks) + "," + p(bottomCm) + "\r\n";
+    for (double h : heads) {
+        double t = thetaR + (thetaS - thetaR) / std::pow(1 + std::pow(alpha * h, n), 1 - 1 / n);
+        t = std::floor(t * 100000 + 0.5) / 100000;
+        s += p(float(t)) + "," + p(h) + "\r\n";
+    }
+    return s + p(45.72) + "," + p(30.48) + "," + p(1) + "\r\n";
+}
+
+// The Clay default of the soil window: one 60 in layer, its 18 water contents as the window
+// writes them.
+inline std::string claySoi()
+{
+    return "Based on Layers in TAVR Official Series Description\r\n 1 , 0 \r\n 18 , .615 , 152 \r\n"
+           " .459 , 0 \r\n .45689 , 4 \r\n .45259 , 10 \r\n .44472 , 20 \r\n .43688 , 30 \r\n .42942 , 40 \r\n"
+           " .42242 , 50 \r\n .41592 , 60 \r\n .40429 , 80 \r\n .39424 , 100 \r\n .38549 , 120 \r\n"
+           " .37093 , 160 \r\n .35925 , 200 \r\n .3496 , 240 \r\n .3344 , 320 \r\n .31793 , 440 \r\n"
+           " .27874 , 1000 \r\n .18969 , 15000 \r\n 45.72 , 30.48 , 1 \r\n";
+}
+
+// Hooghoudt's equivalent depth by Moody's approximation and Kirkham's G, as the model-run window
+// computes them for its design line.
+inline std::string designLine(double h, double drainDepth, double spacing, double r = 0.51)
+{
+    const double pi = 3.141593, d = h - drainDepth, L = spacing, x = d / L;
+    double de;
+    if (x > 0 && x < 0.3)
+        de = d / (1 + x * (2.546479 * std::log(d / r) - (3.55 - 1.6 * x + 2 * x * x)));
+    else
+        de = pi * L / (8 * (std::log(L / r) - 1.15));
+    const double a = std::cos(pi * r / (2 * h)), b = std::cos(pi * (2 * d - r) / (2 * h));
+    double S = 0;
+    for (int m = 1;; ++m) {
+        const double C = std::cosh(pi * m * L / (2 * h));
+        const double t = std::log((C + a) * (C - b) / ((C - a) * (C + b)));
+        S += t;
+        if (t < 0.1) break;
+    }
+    double G = 2 * std::log(std::tan(pi * (2 * d - r) / (4 * h)) / std::tan(pi * r / (4 * h))) + 2 * S;
+    G = std::floor(G * 100) / 100;
+    char buf[128];
+    std::snprintf(buf, sizeof buf, "%10.2f%10.2f%10.2f%10.2f%10.2f%10.2f%10.2f%10.2f", drainDepth, de, spacing, 1.0, 5.3, 1.0, G, 100.0);
+    return buf;
+}
+
+struct Options {
+    int firstYear = 1990, lastYear = 1992;
+    double spacingFt = 100, depthFt = 4;
+    int cropFlag = 3; // 1 corn, 2 soybeans, 3 rotation
+    bool managed = false;
+    std::string weirLine = " 1 15 1 151520015200152001520015200152001520015200 1 15 1 15";
+    std::string soi = claySoi();
+    double annualRainCm = 85;
+    std::uint32_t seed = 7;
+};
+
+struct DataRoot {
+    fs::path root;
+    Options o;
+    explicit DataRoot(Options opts = {}, const std::string& tag = "root") : root(makeTempDir(tag)), o(std::move(opts)) { write(); }
+    ~DataRoot() { fs::remove_all(root); }
+    DataRoot(const DataRoot&) = delete;
+    DataRoot& operator=(const DataRoot&) = delete;
+
+    fs::path prj() const { return root / "inputs" / "Run1.prj"; }
+    fs::path gen() const { return root / "inputs" / "Run1.gen"; }
+    fs::path plt() const { return root / "outputs" / "run1.plt"; }
+    fs::path soilDir() const { return root / "Brevalon" / "soils"; }
+    fs::path weatherDir() const { return root / "Brevalon" / "weather"; }
+    std::string S() const { return root.string() + "/Brevalon"; }
+
+    void write()
+    {
+        fs::create_directories(root / "outputs");
+        writeFile(soilDir() / "Test.soi", o.soi);
+        drainage::prepareSoilFiles(soilDir() / "Test.soi");
+        const auto w = drainage::syntheticWeather(o.firstYear, o.lastYear, o.seed, o.annualRainCm);
+        writeFile(weatherDir() / "vemira.rai", drainage::formatRainfallRecord("130200", w.rain));
+        writeFile(weatherDir() / "vemira.tem", drainage::formatTemperatureRecord("130200", w.temperature));
+        for (auto [crop, name] : {std::pair{drainage::Crop::Corn, "corn"}, std::pair{drainage::Crop::Soybeans, "soybeans"}}) {
+            std::string text = drainage::cropFileText(crop);
+            writeFile(root / "crops" / (std::string(name) + ".cin"), text);
+            auto lines = drainage::splitLines(text);
+            std::string wt;
+            for (size_t i = 0; i < 28; ++i) wt += (i == 4 ? o.weirLine : std::string(lines[i])) + "\r\n";
+            writeFile(root / "crops" / (std::string(name) + "WT.cin"), wt);
+        }
+        writeFile(prj(), projectText());
+        writeFile(gen(), generalText());
+    }
+
+    std::string projectText() const
+    {
+        const std::string wt = o.managed ? "WT" : "";
+        std::vector<std::string> l = {"[Options]", "Project=0", "Yield=1", "PET=1", "CREAMS=0", "Runoff=0", "SoilTemp=1", "[General]",
+                                      "Hydrology=" + gen().string(), "Runoff=", "FieldRatio=0", "Nitrogen=" + S() + "\\inputs\\Run.dmn",
+                                      "Salinity=", "[Soils]", "SoilFile=" + S() + "\\Soils\\Test.sin", "SoilWater=" + S() + "\\Soils\\Test.mis",
+                                      "VolDrained=" + S() + "\\Soils\\Test.wdv", "[Weather]", "Rainfall=" + S() + "\\Weather\\vemira.rai",
+                                      "Temperature=" + S() + "\\Weather\\vemira.tem", "PET=", "[Crops]"};
+        if (o.cropFlag == 3) {
+            l.push_back("NumCrop=2");
+            l.push_back("Crop1=" + root.string() + "\\crops\\corn" + wt + ".cin");
+            l.push_back("Crop2=" + root.string() + "\\crops\\soybeans" + wt + ".cin");
+        } else {
+            l.push_back("NumCrop=1");
+            l.push_back("Crop1=" + root.string() + (o.cropFlag == 1 ? "\\crops\\corn" : "\\crops\\soybeans") + wt + ".cin");
+        }
+        std::string s;
+        for (const auto& x : l) s += x + "\r\n";
+        return s;
+    }
+
+    std::string generalText() const
+    {
+        const double h = 152; // the Clay soil layer file's depth to the impermeable layer
+        const double depth = std::nearbyint(o.depthFt * 30.48), spacing = std::nearbyint(o.spacingFt * 30.48);
+        char num[64];
+        std::snprintf(num, sizeof num, "%d  1 %d 12 42.03  48.7 0", o.firstYear, o.lastYear);
+        const bool corn = o.cropFlag != 2;
+        std::vector<std::string> l = {
+            "*** Job Title ***",
+            S() + "\\weather\\Ostlevane.clm - Drummer - Corn/Soybean Rotation",
+            gen().string(),
+            "*** Printout and Input Control ***",
+            " 1 101 " + root.string() + "\\outputs",
+            "*** Climate ***",
+            "130200 " + S() + "\\WEATHER\\vemira.rai",
+            "130200 " + S() + "\\WEATHER\\vemira.tem",
+            num,
+            " 1.00 1.00 1.00 1.00 1.00 1.00 1.00 1.00 1.00 1.00 1.00 1.00",
+            "*** Drainage System Design ***" + std::string(46, ' ') + "C:\\D",
+            o.managed ? " 2" : " 1",
+            designLine(h, depth, spacing),
+            "           0    0.000000E+00    0.000000E+00",
+            "           0    0.000000E+00    0.000000E+00    0.000000E+00",
+            "           0    0.000000E+00    0.000000E+00    0.000000E+00    0.000000E+00",
+            "      1.00       .10       .00",
+            " 1160 1160 1160 1160 1160 1160 1160 1160 1160 1160 1160 1160",
+            "*** Soils ***",
+            "    152       0.51",
+            " 152. .615    .         .         .         .     ",
+            "99     .00",
+            "*** Traficability ***",
+            " 415 9 1 814               2.0       2.0       1.0",
+            "12311231 820               2.0       2.0       1.0",
+            "*** Crop ***",
+            "      .175",
+            corn ? " 4101030       30.00" : " 5 1 915       30.00",
+            corn ? " 4101030" : " 5 1 915",
+            "7",
+            " 1 1  4.00 5 1  7.00 630 80.00 716 90.00 831 90.0010 1  7.001231  4.00",
+            "*** Wastewater Irrigation ***",
+            " 0    0 0 365   0  0",
+            " 0 0       0 0       0 0       0 0",
+            "    .00000    .00000  .00  .00  .00  .00  .00  .00  .00  .00  .00  .00  .00  .00",
+            "WET *** Wetlands Information ***",
+            "0",
+            "   1 365",
+            " 30.0  14",
+            "COM *** Combo Drainage Weir Settings ***",
+        };
+        for (int i = 0; i < 24; ++i) l.push_back(" 0  0  0    .0");
+        for (const char* x : {"FPE *** Fixed Avg Daily PET for the month(cm) ***",
+                              "    1.00    1.00    1.00    1.00    1.00    1.00    1.00    1.00    1.00    1.00    1.00    1.00",
+                              "MRA *** Monthly Ranking ***", "0", "FAC *** Daily PET Factors ***", "0", "STM *** Soil Temperature ***",
+                              "      ZA      ZB     TKA     TKB      TB    TLAG   TSNOW   TMELT    CDEG    CICE",
+                              "   1.200   1.168    .260   1.248    10.0     8.0    -1.1     2.0     6.0      .2",
+                              "Initial Soil Temperature", "2", "    .0   -4.40", " 500.0   10.00", "Initial snow depth(m) & density(kg/m3)",
+                              "      .00   100.00", "Freezing characteristic curve", "11", "   0.0     .419", "  -1.0     .190", "  -2.0     .045"})
+            l.push_back(x);
+        for (int t = -3; t >= -10; --t) l.push_back((t == -10 ? " " : "  ") + std::to_string(t) + ".0     .000");
+        std::string s;
+        for (const auto& x : l) s += x + "\r\n";
+        return s;
+    }
+};
+
+} // namespace fixture
