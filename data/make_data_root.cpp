@@ -23,10 +23,7 @@
 #include "recordfiles.h"
 #include "soilfiles.h"
 #include "soils.h"
-#if __has_include("soilwater.h")
 #include "soilwater.h"
-#define HAVE_SOILWATER 1
-#endif
 #include "weather.h"
 
 namespace fs = std::filesystem;
@@ -200,9 +197,7 @@ void writeState(const fs::path& root, const fs::path& mapsDir, const StateInfo& 
     for (const auto& p : soils.profiles) {
         const fs::path soi = dir / "soils" / (p.stem + ".soi");
         bio::sim::writeSoilFiles(soi, dir / "soils" / (p.stem + ".dsi"), p.layers);
-#ifdef HAVE_SOILWATER
         drainage::prepareSoilFiles(soi);
-#endif
     }
 
     // Weather: the stations' records, and each county's climate index naming its nearest.
@@ -278,7 +273,7 @@ void makeDataRoot(const fs::path& root, const fs::path& mapsDir, const fs::path&
     writeText(root / "crops" / "soybeans.cin", drainage::cropFileText(drainage::Crop::Soybeans));
     fs::create_directories(root / "program");
     for (const char* prog : {"dmhydro", "dmsoilp"}) {
-        if (!fs::exists(programs / prog)) { std::fprintf(stderr, "TEMP missing %s\n", prog); continue; }
+        if (!fs::exists(programs / prog)) throw std::runtime_error("the program " + (programs / prog).string() + " is missing");
         fs::copy_file(programs / prog, root / "program" / prog);
     }
     fs::create_directories(root / "inputs");

@@ -24,10 +24,7 @@
 #include "cropfiles.h"
 #include "locationdata.h"
 #include "recordfiles.h"
-#if __has_include("soilwater.h")
 #include "soilwater.h"
-#define HAVE_SOILWATER 1
-#endif
 #include "textio.h"
 #include "sampleroot.h"
 
@@ -297,10 +294,8 @@ TEST_F(DataRoot, SoilFilesOfEveryStemAreReadByTheModel)
             ASSERT_LE(n, 5);
             EXPECT_EQ(items.size(), static_cast<size_t>(2 + 2 * n + 22 + 2));
             EXPECT_EQ(items[0], items[static_cast<size_t>(2 * n)]) << "the impermeable layer is the last layer's bottom";
-#ifdef HAVE_SOILWATER
             EXPECT_NO_THROW(drainage::parseModelSoil(readFile(base.string() + ".sin"), "sin", readFile(base.string() + ".mis"),
                                                      "mis", readFile(base.string() + ".wdv"), "wdv"));
-#endif
         }
     }
 }
