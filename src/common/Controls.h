@@ -71,17 +71,20 @@ QLineEdit* makeReadOnly(QLineEdit* e, const QColor& background);
 QColor systemWindowBackground();
 QColor systemButtonFace();
 
-// A push button with the pale blue face. B is QPushButton or a button type made from
-// (caption, parent).
+// A button's face drawn flat in one colour, without the style's gradient.
+void setFlatFace(QPushButton* b, const QColor& face);
+
+// A push button in the graphical style: the flat pale blue face. B is QPushButton or a button
+// type made from (caption, parent).
 template <class B = QPushButton> B* button(QWidget* parent, const QString& name, const QString& text, const QRect& r)
 {
     auto* b = place<B>(parent, name, r, text);
-    setColour(b, QPalette::Button, kButtonFace);
+    setFlatFace(b, kButtonFace);
     return b;
 }
 
 // A push button whose caption wraps over as many lines as the button's height allows (long
-// captions on narrow buttons).
+// captions on narrow buttons), a size smaller where it would otherwise touch the edges.
 class WrapButton : public QPushButton {
 public:
     using QPushButton::QPushButton;

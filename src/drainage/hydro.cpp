@@ -8,6 +8,7 @@
 #include "textio.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <map>
 #include <system_error>
@@ -172,7 +173,7 @@ GeneralInput parseGeneralInput(std::string_view text, const std::string& shown)
     cl.latitude = c[4];
     cl.heatIndex = c[5];
     if (cl.latitude < -66 || cl.latitude > 66) g.fail(9, "the latitude must lie from -66 to 66 degrees");
-    if (!(cl.heatIndex > 0) || cl.heatIndex > 250) g.fail(9, "the heat index must be above 0 and at most 250");
+    if (!(cl.heatIndex >= 0.1) || cl.heatIndex > 250) g.fail(9, "the heat index must lie from 0.1 to 250");
     cl.petFactors = parsePetLine(g.line(10), shown, 10);
 
     const std::string_view wtm = trim(g.line(12));
@@ -314,7 +315,10 @@ void runProject(const fs::path& projectFile)
 {
     std::error_code ec;
     const fs::path project = fs::absolute(projectFile, ec);
-    removeOldOutput(underRoot(project.parent_path().parent_path(), "outputs"));
+    // The windows keep the project in the data root's "inputs" folder and read "outputs".
+    std::string folder = project.parent_path().filename().string();
+    std::transform(folder.begin(), folder.end(), folder.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    if (folder == "inputs") removeOldOutput(underRoot(project.parent_path().parent_path(), "outputs"));
     // The folder of line 5 too, read leniently: a general input file that fails later must not
     // leave the last run's output in place either.
     try {

@@ -41,8 +41,9 @@ struct Run {
 };
 Run readRun(const std::filesystem::path& projectFile);
 
-// dmhydro: removes an earlier run1.plt (in the outputs folder beside the project's folder, and
-// in the folder of line 5), reads the inputs, simulates and writes run1.plt atomically.
+// dmhydro: removes an earlier run1.plt (in the "outputs" folder beside a project kept in an
+// "inputs" folder, and in the folder of line 5), reads the inputs, simulates and writes run1.plt
+// atomically.
 // Throws InputError.
 void runProject(const std::filesystem::path& projectFile);
 

@@ -307,6 +307,9 @@ std::vector<DayResult> simulate(const ModelInputs& in)
                 s = d.surfaceStorageCm;
             }
         }
+        check(std::isfinite(Va) && std::isfinite(s) && std::isfinite(et) && std::isfinite(drain) && std::isfinite(runoff),
+              "the water balance left the range of numbers on " + std::to_string(date.year) + "-" + std::to_string(date.month) +
+                  "-" + std::to_string(date.day) + " (inputs far outside a field's)");
         out.push_back({date.year, dayOfYear(date.year, date.month, date.day), precip, runoff, et, drain,
                        std::min(y, yLimit), Va, s + snow});
     }

@@ -172,7 +172,7 @@ SoilCharacteristic parseSoilCharacteristic(std::string_view text, const std::str
     s.meanRootCm = root[1];
     if (s.maxRootCm < 0 || s.meanRootCm < 0 || s.maxRootCm > 1000 || s.meanRootCm > 1000)
         throw InputError(shown, in.lineNo(), "root depths must lie from 0 to 1000 cm");
-    s.rootLayer = wholeNumber(root[2], 0, 5, in, "the root layer");
+    s.rootLayer = static_cast<int>(std::clamp(root[2], -1.0, 99.0)); // kept, not used by the model
     in.noMore();
     return s;
 }

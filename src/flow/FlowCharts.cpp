@@ -11,6 +11,7 @@
 #include <QChartView>
 #include <QClipboard>
 #include <QCoreApplication>
+#include <QGraphicsLayout>
 #include <QGuiApplication>
 #include <QLegend>
 #include <QLegendMarker>
@@ -84,6 +85,8 @@ QChartView* makeFlowChart(QWidget* parent, const QString& name)
 {
     auto* chart = new QChart;
     chart->setMargins(QMargins(4, 4, 8, 4));
+    // The chart's own background fills its view: no grey border around a smaller white panel.
+    chart->layout()->setContentsMargins(0, 0, 0, 0);
     chart->setBackgroundRoundness(0);
     chart->legend()->hide();
     QFont f = chart->legend()->font();
@@ -91,6 +94,7 @@ QChartView* makeFlowChart(QWidget* parent, const QString& name)
     chart->legend()->setFont(f);
     auto* view = new QChartView(chart, parent);
     view->setObjectName(name);
+    view->setFrameShape(QFrame::NoFrame);
     view->setRenderHint(QPainter::Antialiasing);
     return view;
 }
@@ -98,7 +102,6 @@ QChartView* makeFlowChart(QWidget* parent, const QString& name)
 void drawEdfPlot(QChartView* view, const std::vector<EdfRow>& rows, FlowChartWindow which)
 {
     QChart* c = freshChart(view);
-    auto* series = new QLineSeries;
     QList<QPointF> points;
     points.reserve(static_cast<qsizetype>(rows.size()));
     double maxX = 0, maxY = 0, minX = 0;
@@ -108,18 +111,22 @@ void drawEdfPlot(QChartView* view, const std::vector<EdfRow>& rows, FlowChartWin
         minX = std::min(minX, static_cast<double>(r.x));
         maxY = std::max(maxY, static_cast<double>(r.y));
     }
-    series->replace(points);
-    QPen pen = series->pen();
-    pen.setWidth(2);
-    series->setPen(pen);
-    c->addSeries(series);
     const Titles t = titlesOf(which);
     auto* x = valueAxis(t.edfX, minX, maxX);
     auto* y = valueAxis(t.edfY, 0, maxY);
     c->addAxis(x, Qt::AlignBottom);
     c->addAxis(y, Qt::AlignLeft);
-    series->attachAxis(x);
-    series->attachAxis(y);
+    // Without rows the chart shows its axes and their titles alone.
+    if (!rows.empty()) {
+        auto* series = new QLineSeries;
+        series->replace(points);
+        QPen pen = series->pen();
+        pen.setWidth(2);
+        series->setPen(pen);
+        c->addSeries(series);
+        series->attachAxis(x);
+        series->attachAxis(y);
+    }
     c->legend()->hide();
 }
 

@@ -22,7 +22,8 @@ enum class FlowChartWindow { Exceedance, ModelRun };
 // A chart view for one of the flow charts, named as its control.
 QChartView* makeFlowChart(QWidget* parent, const QString& name);
 
-// Draws EDF rows (flow, P.O.E. %) as one line series.
+// Draws EDF rows (flow, P.O.E. %) as one line series; no rows give the empty chart, its axes
+// and their titles.
 void drawEdfPlot(QChartView* chart, const std::vector<EdfRow>& rows, FlowChartWindow which);
 // PlotPOE: the exceedance window's EDF plot of a file, all its lines.
 void PlotPOE(QChartView* chart, const DailyFlowFile& file);

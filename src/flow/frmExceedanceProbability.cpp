@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 
 #include <iterator>
 
@@ -134,48 +135,58 @@ void frmExceedanceProbability::build()
     plainButton(this, QStringLiteral("cmdCalculate"), QStringLiteral("Update"), {12, 432, 140, 32});
     plainButton(this, QStringLiteral("cmdExit"), QStringLiteral("Close Window"), {162, 432, 140, 32});
 
-    // Right column: the view choice, the title and the three views on top of each other.
+    // Right column: the view choice, the title and the three views on top of each other, level
+    // with the statistics frame. The views are as large as the EDF chart's picture box (whose size
+    // the report takes), so the charts fill their frame.
+    const QSize edfBox(px(7095), px(4095)), monthlyBox(px(6975), px(3855));
+    const int border = style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+    const QSize viewSize = edfBox + QSize(2 * border, 2 * border);
+    const QRect viewRect(QPoint(426 + (492 - viewSize.width()) / 2, 420 - viewSize.height()), viewSize);
+    const int top = viewRect.top() - 66;
     auto* views = new QButtonGroup(this);
-    views->addButton(option(this, QStringLiteral("optGraph"), QStringLiteral("EDF Plot"), {426, 14, 100, kRowHeight}));
+    views->addButton(option(this, QStringLiteral("optGraph"), QStringLiteral("EDF Plot"), {426, top, 100, kRowHeight}));
     views->addButton(option(this, QStringLiteral("optMonthly"), QStringLiteral(" Monthly Design Flow Data"),
-                            {532, 14, 200, kRowHeight}));
+                            {532, top, 200, kRowHeight}));
     views->buttons().last()->setChecked(true);
     views->addButton(option(this, QStringLiteral("optMonthlyPlot"), QStringLiteral("Monthly Design Flow Plot"),
-                            {738, 14, 180, kRowHeight}));
+                            {738, top, 180, kRowHeight}));
     auto* title = caption(this, QStringLiteral("lblEDFTitle"), QStringLiteral("Monthly Design Flows (in/day)"),
-                          {426, 46, 492, 28}, Qt::AlignCenter, Wrap::None);
+                          {426, top + 32, 492, 28}, Qt::AlignCenter, Wrap::None);
     QFont bold = title->font();
     bold.setBold(true);
     bold.setPointSizeF(bold.pointSizeF() * 1.15);
     title->setFont(bold);
 
-    const QRect viewRect(426, 80, 492, 340);
-    auto frameAt = [&](int i) {
+    auto frameAt = [&](int i, const QColor& back) {
         auto* f = place<QFrame>(this, indexed(QStringLiteral("fraDisplayResults"), i), viewRect);
         f->setFrameShape(QFrame::StyledPanel);
+        setColour(f, QPalette::Window, back);
         f->setAutoFillBackground(true);
         return f;
     };
-    auto* edf = frameAt(0);
-    auto* plot1 = place<PictureBox>(edf, QStringLiteral("picPlot1"),
-                                    {9, (viewRect.height() - px(4095)) / 2, px(7095), px(4095)});
-    makeFlowChart(plot1, QStringLiteral("chtPOE"))->setGeometry(0, 0, plot1->width(), plot1->height());
+    // A chart's picture box centred in its view, the chart filling the box.
+    auto chartIn = [&](QFrame* f, const QString& box, const QString& chartName, QSize size) {
+        auto* p = place<PictureBox>(f, box, QRect(QPoint((viewSize.width() - size.width()) / 2,
+                                                         (viewSize.height() - size.height()) / 2), size));
+        makeFlowChart(p, chartName)->setGeometry(0, 0, p->width(), p->height());
+    };
+    chartIn(frameAt(0, Qt::white), QStringLiteral("picPlot1"), QStringLiteral("chtPOE"), edfBox);
+    // Before any file is read the EDF view shows the empty chart with its axes and titles.
+    drawEdfPlot(chart(QStringLiteral("chtPOE")), {}, FlowChartWindow::Exceedance);
 
-    auto* table = frameAt(1);
-    auto* monthly = place<QFrame>(table, QStringLiteral("fraMonthly"), {20, 30, 452, 270});
+    auto* table = frameAt(1, palette().color(QPalette::Window));
+    auto* monthly = place<QFrame>(table, QStringLiteral("fraMonthly"),
+                                  {(viewSize.width() - 452) / 2, (viewSize.height() - 262) / 2, 452, 262});
     for (int m = 0; m < 12; ++m) {
         int col = m / 6, row = m % 6;
-        int x = 20 + col * 230, top = 10 + row * 42;
+        int x = 20 + col * 230, y = 10 + row * 42;
         caption(monthly, indexed(QStringLiteral("lblMonth"), m), QString::fromLatin1(kMonthNames[m]),
-                {x, top, 90, kRowHeight}, Qt::AlignRight | Qt::AlignVCenter, Wrap::None);
-        field(monthly, indexed(QStringLiteral("txtMonthlyDesignFlow"), m), QString(), {x + 100, top, 90, kRowHeight},
+                {x, y, 90, kRowHeight}, Qt::AlignRight | Qt::AlignVCenter, Wrap::None);
+        field(monthly, indexed(QStringLiteral("txtMonthlyDesignFlow"), m), QString(), {x + 100, y, 90, kRowHeight},
               Cursor::AtEnd);
     }
 
-    auto* plotFrame = frameAt(2);
-    auto* plot = place<PictureBox>(plotFrame, QStringLiteral("picPlot"),
-                                   {13, (viewRect.height() - px(3855)) / 2, px(6975), px(3855)});
-    makeFlowChart(plot, QStringLiteral("chtMonthlyFlow"))->setGeometry(0, 0, plot->width(), plot->height());
+    chartIn(frameAt(2, Qt::white), QStringLiteral("picPlot"), QStringLiteral("chtMonthlyFlow"), monthlyBox);
 
     // Handlers.
     onClick(control(QStringLiteral("picSF")), QStringLiteral("Read Existing Daily Flow File"), [this] { readFile(); });

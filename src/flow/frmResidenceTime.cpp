@@ -132,11 +132,12 @@ void frmResidenceTime::buildSchedule()
 {
     fraFile1_ = addFrame(this, QStringLiteral("fraFile1"), QStringLiteral("Stoplog Settings"), {8, 6, 492, 230});
     const char* heads[6] = {"Month", "Day", "Up Stream", "Down Stream", "Flowrate  (cfs) ", "Residence Time (hr) "};
-    const int xs[6] = {10, 66, 122, 200, 278, 378};
-    const int ws[6] = {52, 52, 74, 74, 96, 96};
+    // The last column ends early enough for the explanation square to keep inside the frame.
+    const int xs[6] = {10, 66, 122, 200, 278, 376};
+    const int ws[6] = {52, 52, 74, 74, 94, 94};
     for (int c = 0; c < 6; ++c)
         addLabel(fraFile1_, QString::fromLatin1(heads[c]), {xs[c], 20, ws[c], 32}, Qt::AlignCenter, Wrap::Words);
-    explainAt(fraFile1_, 0, {478, 30, kExplainSize, kExplainSize});
+    explainAt(fraFile1_, 0, {474, 30, kExplainSize, kExplainSize});
     const char* names[6] = {"txtMonth", "txtDay", "txtUp", "txtDown", "txtFlowRate", "txtResidenceTime"};
     for (int k = 0; k < 6; ++k) {
         const Row& r = kScheduleDesign[k];
@@ -482,7 +483,10 @@ void frmResidenceTime::drawPlot(PictureBox* pic, float maximum, const std::array
                                 : "every flow rate is 0, so the flow plot has no height");
     const double top = checkedSingle(1.05 * maximum, residence ? "the residence times are too large to plot"
                                                                 : "the flow rates are too large to plot");
-    pic->setScale(0, top, 365, 0);
+    // Zero stands a line's width above the bottom edge, so that a step at 0 shows in full rather
+    // than half hidden under the border.
+    const double lift = 2; // pixels
+    pic->setScale(0, top, 365, -top * lift / std::max(1.0, pic->height() - lift));
     pic->setDrawStyle(DrawStyle::Solid);
     pic->cls();
 

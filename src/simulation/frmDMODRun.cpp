@@ -9,7 +9,11 @@
 #include "failure.h"
 #include "frmDMSoilInput.h"
 #include "frmStatemap.h"
+#include "generalinput.h"
 #include "numtext.h"
+#include "pendingfile.h"
+#include "projectfile.h"
+#include "soilclimate.h"
 
 #include <QChartView>
 #include <QCheckBox>
@@ -24,6 +28,10 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QTabWidget>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 namespace bio {
 
@@ -267,14 +275,14 @@ void frmDMODRun::buildWeirControls(QWidget* page)
          "cboLowerDayG", "Label19", "Depth from soil surface to raised weir", "txtWTDG"},
     };
     for (const Season& s : seasons) {
-        auto* f = frame(page, q(s.frame), q(s.title), {px(s.left), kWeirTop + 26, px(3600), 136});
-        caption(f, q(s.raiseLabel), QStringLiteral("Date to Raise Weir"), {8, 16, 200, 16});
-        combo(f, q(s.raiseMonth), {8, 33, 130, kRow}, monthList(), true)->setEditText(QStringLiteral("month"));
-        combo(f, q(s.raiseDay), {144, 33, 64, kRow}, dayList(), true)->setEditText(QStringLiteral("day"));
-        caption(f, q(s.lowerLabel), QStringLiteral("Date to Lower Weir"), {8, 58, 200, 16});
-        combo(f, q(s.lowerMonth), {8, 75, 130, kRow}, monthList(), true)->setEditText(QStringLiteral("month"));
-        combo(f, q(s.lowerDay), {144, 75, 64, kRow}, dayList(), true)->setEditText(QStringLiteral("day"));
-        caption(f, q(s.depthLabel), q(s.depthText), {8, 100, 166, 32});
+        auto* f = frame(page, q(s.frame), q(s.title), {px(s.left), kWeirTop + 24, px(3600), 134});
+        caption(f, q(s.raiseLabel), QStringLiteral("Date to Raise Weir"), {8, 20, 200, 16});
+        combo(f, q(s.raiseMonth), {8, 36, 130, kRow}, monthList(), true)->setEditText(QStringLiteral("month"));
+        combo(f, q(s.raiseDay), {144, 36, 64, kRow}, dayList(), true)->setEditText(QStringLiteral("day"));
+        caption(f, q(s.lowerLabel), QStringLiteral("Date to Lower Weir"), {8, 60, 200, 16});
+        combo(f, q(s.lowerMonth), {8, 76, 130, kRow}, monthList(), true)->setEditText(QStringLiteral("month"));
+        combo(f, q(s.lowerDay), {144, 76, 64, kRow}, dayList(), true)->setEditText(QStringLiteral("day"));
+        caption(f, q(s.depthLabel), q(s.depthText), {8, 100, 166, 30});
         field(f, q(s.depth), QString(), {180, 104, 48, kRow});
     }
     control(QStringLiteral("frmGrow"))->hide();
@@ -385,35 +393,409 @@ void frmDMODRun::load()
     monthStarts_ = kMonthStarts;
 }
 
-void frmDMODRun::InitializeSoilWeather() {}
-void frmDMODRun::SetDrainParameters() {}
-void frmDMODRun::ProgressBar() {}
-void frmDMODRun::ReadSoilLayerFile() {}
-void frmDMODRun::ReadClimateFile() {}
-void frmDMODRun::SetRainfile(const std::string&) {}
-void frmDMODRun::SetTemperature(const std::string&) {}
-void frmDMODRun::WriteProjectFile() {}
-void frmDMODRun::WriteGeneralInputFile() {}
-void frmDMODRun::WriteInputFiles() {}
-void frmDMODRun::RunEngine() {}
-void frmDMODRun::AdvanceProgress() {}
-void frmDMODRun::ShowProgress(const QString&) {}
-void frmDMODRun::GenerateDailyFlows() {}
-void frmDMODRun::ReCalc(int) {}
-void frmDMODRun::SavePlot(int) {}
-void frmDMODRun::GetFile(int) {}
-void frmDMODRun::MonthButton(int, bool) {}
-void frmDMODRun::YearButton(int, bool) {}
-void frmDMODRun::CloseClimatePanel() {}
-void frmDMODRun::NewSoil() {}
-void frmDMODRun::Restart() {}
-void frmDMODRun::CloseWindow() {}
-void frmDMODRun::setOverlapYears() {}
-void frmDMODRun::buildClimateLine() {}
-void frmDMODRun::PlotCurves() {}
-void frmDMODRun::MonthlyFlows() {}
-void frmDMODRun::PlotMonthlyFlows() {}
-std::string frmDMODRun::outputFile() const { return {}; }
+void frmDMODRun::showEvent(QShowEvent* e)
+{
+    Form::showEvent(e);
+    if (!shown_) {
+        centreOnScreen(this);
+        shown_ = true;
+    }
+}
+
+bool frmDMODRun::managedDrainage() const { return control<QCheckBox>(QStringLiteral("Check2"))->isChecked(); }
+
+// ---- The hand-over and the drain values ----
+
+void frmDMODRun::InitializeSoilWeather()
+{
+    strSelectedCounty = text(QStringLiteral("txtCounty")).toStdString();
+    strSelectedSoil = text(QStringLiteral("txtSoil")).toStdString();
+    strSelectedCrop = text(QStringLiteral("cboCrop")).toStdString();
+    if (strSelectedCrop == "Continuous Corn") intCropflag = 1;
+    else if (strSelectedCrop == "Continuous Soybean") intCropflag = 2;
+    else if (strSelectedCrop == "Corn/Soybean Rotation") intCropflag = 3;
+    intWTMflag = 0;
+
+    const char* missing = nullptr;
+    if (strSelectedCounty == " " || strSelectedCounty == "Select a County") missing = "Please enter a county.";
+    else if (strSelectedSoil == " " || strSelectedSoil == "Select a Soil Type") missing = "Please enter a soil type.";
+    else if (intCropflag == 0) missing = "Please enter a crop.";
+    if (missing) {
+        showMessage(q(missing), QStringLiteral("Error"));
+        return;
+    }
+    ReadSoilLayerFile();
+    ShowProgress(QStringLiteral("Soil Files Initialized"));
+    ReadClimateFile();
+    setText(QStringLiteral("lblProgress"), QStringLiteral("Weather Files Initialized"));
+}
+
+void frmDMODRun::SetDrainParameters()
+{
+    DrainSpace1 = number(QStringLiteral("txtSpacing1"));
+    DrainDepth1 = number(QStringLiteral("txtDepth1"));
+    ErrorFlag = 0;
+    if (DrainSpace1 < 10 || DrainSpace1 > 1000) {
+        showMessage(QStringLiteral("Drain Spacing must be greater than 10ft but less than 1000ft."),
+                    QStringLiteral("Drain Spacing"), 16);
+        ErrorFlag = 1;
+    } else if (DrainDepth1 < 1 || DrainDepth1 > 8) {
+        showMessage(QStringLiteral("Drain Depth must be greater than 1ft but less than 8ft."),
+                    QStringLiteral("Drain Depth"), 16);
+        ErrorFlag = 1;
+    }
+    if (ErrorFlag == 1) return;
+    DrainSpace1 = checkedInt16(DrainSpace1 * 30.48, "the drain spacing in centimetres is beyond 16 bits");
+    DrainDepth1 = checkedInt16(DrainDepth1 * 30.48, "the drain depth in centimetres is beyond 16 bits");
+}
+
+void frmDMODRun::ProgressBar()
+{
+    control(QStringLiteral("lblBack"))->show();
+    control(QStringLiteral("lblFace"))->show();
+    progressCount = 1;
+}
+
+void frmDMODRun::ShowProgress(const QString& caption)
+{
+    setText(QStringLiteral("lblProgress"), caption);
+    control(QStringLiteral("lblProgress"))->show();
+}
+
+void frmDMODRun::AdvanceProgress()
+{
+    stdProgress().SetProgress(this, progressCount);
+    ++progressCount;
+}
+
+// ---- Soil and climate inputs ----
+
+void frmDMODRun::ReadSoilLayerFile()
+{
+    strSoil = text(indexed(QStringLiteral("txtDMInput"), 2)).toStdString();
+    if (StateFolder == "Other") StateFolder = "Brevalon";
+    strSoilRep = sim::dataPathText("\\" + StateFolder + "\\soils\\" + strSoil + ".dsi");
+    const sim::SoilLayers soil = sim::readSoilLayers(strSoilRep);
+    ImpLayerDepth = soil.impLayerDepth;
+    wiltpoint = soil.wiltpoint;
+    bulkdensity = soil.bulkdensity;
+    R = 0.51;
+    strSoils1 = sim::soilsLine1(ImpLayerDepth, R);
+    strSoils2 = sim::soilsLine2(soil);
+    strT = sim::freezingLines(soil);
+}
+
+void frmDMODRun::ReadClimateFile()
+{
+    strSelectedCounty = sim::dataPathText("\\" + StateFolder + "\\weather\\" + strSelectedCounty + ".clm");
+    const sim::ClimateIndex c = sim::readClimateIndex(strSelectedCounty);
+    climateValue1 = c.value1;
+    climateValue2 = c.value2;
+    strPET = c.petLine;
+    setText(indexed(QStringLiteral("txtDMInput"), 0), c.rainfallFile);
+    setText(indexed(QStringLiteral("txtDMInput"), 1), c.temperatureFile);
+    SetRainfile(sim::dataPathText("\\" + StateFolder + "\\WEATHER\\" + c.rainfallFile));
+    SetTemperature(sim::dataPathText("\\" + StateFolder + "\\WEATHER\\" + c.temperatureFile));
+    setOverlapYears();
+    if (overlapLast_ < overlapFirst_)
+        showMessage(QStringLiteral("Temperature and Rainfall files do not have overlapping years"), QString());
+    setText(indexed(QStringLiteral("txtYear"), 0), plain(overlapFirst_));
+    setText(indexed(QStringLiteral("txtYear"), 1), bare(overlapLast_));
+    buildClimateLine();
+}
+
+void frmDMODRun::SetRainfile(const std::string& rnfile)
+{
+    const sim::RecordYears y = sim::rainfallYears(rnfile);
+    strWeather1 = y.station + " " + rnfile;
+    RYear1 = y.first;
+    RYear2 = y.last.value_or(RYear2);
+}
+
+void frmDMODRun::SetTemperature(const std::string& tnfile)
+{
+    const sim::RecordYears y = sim::temperatureYears(tnfile);
+    strWeather2 = y.station + " " + tnfile;
+    TYear1 = y.first;
+    // A record whose later lines do not carry its station leaves the last year as it was.
+    if (y.last) TYear2 = *y.last;
+}
+
+void frmDMODRun::setOverlapYears()
+{
+    const sim::OverlapYears o = sim::overlapYears(RYear1, RYear2, TYear1, TYear2);
+    overlapFirst_ = o.first;
+    overlapLast_ = o.last;
+}
+
+void frmDMODRun::buildClimateLine()
+{
+    strWeather3 = sim::climateLine(overlapFirst_, overlapLast_, climateValue1, climateValue2);
+}
+
+void frmDMODRun::GetFile(int index)
+{
+    auto* tabs = control<QTabWidget>(QStringLiteral("SSTab1"));
+    tabs->setCurrentIndex(0);
+    static const char* const filters[] = {"DRAINMOD Rainfall Files(*.rai) |*.rai",
+                                          "DRAINMOD Temperature Files(*.tem) |*.tem",
+                                          "DRAINMOD Soil Files(*.sin) |*.sin"};
+    static const char* const patterns[] = {"*.rai", "*.tem", "*.sin"};
+    dlgCommon.filter = q(filters[index]);
+    dlgCommon.fileName = q(patterns[index]);
+    dlgCommon.initDir = QString::fromStdString(
+        sim::dataPathText("\\" + StateFolder + (index == 2 ? "\\soils" : "\\Weather")));
+    const auto chosen = dlgCommon.showOpen(this);
+    if (!chosen) return;
+    const std::string path = chosen->toStdString();
+    setText(indexed(QStringLiteral("txtDMInput"), index + 3), path);
+    const size_t slash = path.find_last_of("\\/");
+    const std::string name = slash == std::string::npos ? std::string() : path.substr(slash + 1);
+    setText(indexed(QStringLiteral("txtDMInput"), index), name);
+
+    SetDrainParameters();
+    // Drain values that failed their check are still in feet: no input file is written with them.
+    if (ErrorFlag == 1) return;
+    DrainDepth = DrainDepth1;
+    DrainSpace = DrainSpace1;
+
+    if (index == 0) {
+        SetRainfile(path);
+    } else if (index == 1) {
+        SetTemperature(path);
+    } else {
+        if (name.size() < 4)
+            throw Failure("the soil file name \"" + name + "\" is too short to have an extension");
+        setText(indexed(QStringLiteral("txtDMInput"), 2), name.substr(0, name.size() - 4));
+    }
+    setOverlapYears();
+    setText(indexed(QStringLiteral("txtYear"), 0), plain(overlapFirst_));
+    setText(indexed(QStringLiteral("txtYear"), 1), plain(overlapLast_));
+    buildClimateLine();
+    ReadSoilLayerFile();
+    WriteInputFiles();
+    tabs->setCurrentIndex(0);
+    setHeightTwips(managedDrainage() ? 8260 : 5895);
+}
+
+// ---- The input files and the engine ----
+
+void frmDMODRun::WriteProjectFile()
+{
+    const sim::ProjectFileNames n =
+        sim::projectFileNames(INFILE, counter ? std::to_string(*counter) : std::string(), strSoil);
+    strProjFile = n.projFile;
+    strGenFile = n.genFile;
+    strMisFile = n.misFile;
+    strWdvFile = n.wdvFile;
+    sim::ProjectInputs in;
+    in.genFile = strGenFile;
+    in.stateFolder = StateFolder;
+    in.infile = INFILE;
+    in.soil = strSoil;
+    in.misFile = strMisFile;
+    in.wdvFile = strWdvFile;
+    in.rainfallName = text(indexed(QStringLiteral("txtDMInput"), 0)).toStdString();
+    in.temperatureName = text(indexed(QStringLiteral("txtDMInput"), 1)).toStdString();
+    in.cropFlag = intCropflag;
+    in.weirCrops = intWTMflag != 0;
+    sim::writeModelFile(strProjFile, sim::projectFileLines(in), "the project file");
+}
+
+void frmDMODRun::WriteGeneralInputFile()
+{
+    // The design is computed before anything is written, so a drain at or below the impermeable
+    // layer leaves no half-written file for the engine.
+    const sim::DrainageDesign design = sim::ComputeDrainageDesign(DrainDepth, DrainSpace, ImpLayerDepth, R);
+    sim::GeneralInputs in;
+    in.selectedCounty = strSelectedCounty;
+    in.selectedSoil = strSelectedSoil;
+    in.selectedCrop = strSelectedCrop;
+    in.genFile = strGenFile;
+    in.weather1 = strWeather1;
+    in.weather2 = strWeather2;
+    in.weather3 = strWeather3;
+    in.pet = strPET;
+    in.soils1 = strSoils1;
+    in.soils2 = strSoils2;
+    in.freezing = strT;
+    in.cropFlag = intCropflag;
+    in.waterTableManagement = intWTMflag == 1;
+    sim::writeModelFile(strGenFile, sim::generalInputLines(in, design), "the general input file");
+}
+
+void frmDMODRun::WriteInputFiles()
+{
+    WriteProjectFile();
+    WriteGeneralInputFile();
+}
+
+void frmDMODRun::RunEngine()
+{
+    const std::string program = sim::dataPathText("\\program\\dmhydro.exe");
+    strShell = program + " " + strProjFile;
+    const qint64 pid = platform().startProgram(QString::fromStdString(program), {QString::fromStdString(strProjFile)}, true);
+    if (pid == 0) throw Failure("the drainage model \"" + program + "\" could not be started");
+    exeCmd().WaitForTerm(pid);
+    // The charts would show an earlier run's output as this one's: a failed run stops here.
+    const ProgramExit end = platform().programExit(pid);
+    if (!end.known || (!end.crashed && end.exitCode == 0)) return;
+    std::string why = end.crashed ? std::string("the drainage model crashed")
+                                  : "the drainage model ended with status " + std::to_string(end.exitCode);
+    std::string line = end.lastErrorLine.trimmed().toStdString();
+    while (!line.empty() && line.back() == '.') line.pop_back();
+    if (!line.empty()) why += ": " + line;
+    throw Failure(why);
+}
+
+void frmDMODRun::GenerateDailyFlows()
+{
+    ShowProgress(QStringLiteral("Writing Drainage Input Files"));
+    SetDrainParameters();
+    if (ErrorFlag == 1) return;
+    INFILE = "Run";
+    ShowProgress(QStringLiteral("Simulating Free Drainage"));
+    DrainDepth = DrainDepth1;
+    DrainSpace = DrainSpace1;
+    counter = counter.value_or(0) + 1;
+    // A run that stops part-way still ends with the run number back at 0, so the next run and a
+    // file choice write the names they would after a finished run.
+    struct RunNumberBack {
+        frmDMODRun* w;
+        ~RunNumberBack() { w->counter = 0; }
+    } back{this};
+    WriteInputFiles();
+    RunEngine();
+    AdvanceProgress();
+    counter = 0;
+    if (managedDrainage()) RunManagedDrainage();
+    control(QStringLiteral("lblBack"))->hide();
+    control(QStringLiteral("lblFace"))->hide();
+    control(QStringLiteral("lblProgress"))->show();
+
+    const DailyFlowFile output = readOutput();
+    bio::PlotCurves(chart(QStringLiteral("Chart1")), output);
+    monthlyFlows(output);
+    PlotMonthlyFlows();
+
+    setHeightTwips(9000);
+    auto* tabs = control<QTabWidget>(QStringLiteral("SSTab1"));
+    tabs->setCurrentIndex(2);
+    tabs->resize(tabs->width(), px(7400));
+    control(QStringLiteral("Chart1"))->show();
+    control(QStringLiteral("Line1"))->show();
+}
+
+// ---- The engine's daily output ----
+
+std::string frmDMODRun::outputFile() const { return sim::dataPathText("\\outputs\\run1.plt"); }
+
+DailyFlowFile frmDMODRun::readOutput() const
+{
+    const std::string path = outputFile();
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec))
+        throw Failure("there is no daily output \"" + path + "\": the drainage model has not written it in this data folder");
+    return DailyFlowFile::read(path);
+}
+
+void frmDMODRun::PlotCurves() { bio::PlotCurves(chart(QStringLiteral("Chart1")), readOutput()); }
+
+void frmDMODRun::MonthlyFlows() { monthlyFlows(readOutput()); }
+
+void frmDMODRun::monthlyFlows(const DailyFlowFile& output)
+{
+    const std::int32_t Ik = CountLines(output, CountWidth::Bits16);
+    MonthlyFlowsCopy copy;
+    copy.monthCount = CountWidth::Bits16;
+    copy.probabilityPercent = [this] { return number(QStringLiteral("txtPOE")); };
+    copy.write = [this](int month, const std::string& text) {
+        setText(indexed(QStringLiteral("txtMonthlyDesignFlow"), month - 1), text);
+    };
+    bio::MonthlyFlows(output, Ik, copy, monthStarts_);
+}
+
+void frmDMODRun::PlotMonthlyFlows()
+{
+    bio::PlotMonthlyFlows(chart(QStringLiteral("chtMonthlyFlow")), *this, FlowChartWindow::ModelRun);
+}
+
+void frmDMODRun::ReCalc(int index)
+{
+    txtPrbb = checkedSingle(number(indexed(QStringLiteral("txtProb"), index)), "the probability is too large");
+    const std::string shown = plainSingle(txtPrbb);
+    setText(QStringLiteral("txtPOE"), shown);
+    setText(indexed(QStringLiteral("txtProb"), 0), shown);
+    setText(indexed(QStringLiteral("txtProb"), 1), shown);
+    MonthlyFlows();
+    PlotMonthlyFlows();
+}
+
+void frmDMODRun::SavePlot(int)
+{
+    dlgCommon.initDir = QString::fromStdString(sim::dataPathText("\\outputs"));
+    dlgCommon.filter = QStringLiteral("DRAINMOD Daily Files (*.plt)|*.plt");
+    const auto chosen = dlgCommon.showSave(this);
+    if (!chosen) return;
+    QString name = *chosen;
+    if (!name.contains(QStringLiteral(".plt"), Qt::CaseSensitive)) name += QStringLiteral(".plt");
+    const std::string source = outputFile();
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(source, ec))
+        throw Failure("there is no daily output \"" + source + "\" to save: run the drainage model first");
+    std::ifstream in(source, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    if (!in && !in.eof()) throw Failure("the daily output \"" + source + "\" cannot be read");
+    sim::PendingFile copy(name.toStdString(), "the daily flow file");
+    copy.write(bytes.str());
+    copy.commit();
+}
+
+// ---- Buttons ----
+
+void frmDMODRun::MonthButton(int index, bool up)
+{
+    const QString name = indexed(QStringLiteral("txtMonth"), index);
+    int m = checkedInt16(number(name), "the month is beyond 16 bits");
+    m = up ? (m + 1 > 12 ? 1 : m + 1) : (m - 1 < 1 ? 12 : m - 1);
+    setText(name, plain(m));
+}
+
+void frmDMODRun::YearButton(int index, bool up)
+{
+    const QString name = indexed(QStringLiteral("txtYear"), index);
+    const int y = checkedInt16(number(name), "the year is beyond 16 bits");
+    if (up && y < overlapLast_) setText(name, plain(y + 1));
+    else if (!up && y > overlapFirst_) setText(name, plain(y - 1));
+}
+
+void frmDMODRun::CloseClimatePanel()
+{
+    control(QStringLiteral("fraMonthlyPET"))->hide();
+    control(QStringLiteral("SSTab1"))->show();
+    setHeightTwips(managedDrainage() ? 8260 : 5232);
+}
+
+void frmDMODRun::NewSoil()
+{
+    auto* soil = Forms::get<frmDMSoilInput>();
+    soil->setText(QStringLiteral("txtCurPath"), sim::DataRoot());
+    soil->show();
+    soil->raise();
+    soil->activateWindow();
+}
+
+void frmDMODRun::Restart()
+{
+    auto* location = Forms::get<frmStatemap>();
+    location->show();
+    location->raise();
+    close();
+}
+
+void frmDMODRun::CloseWindow() { close(); }
+
 QChartView* frmDMODRun::chart(const QString& name) const { return control<QChartView>(name); }
 clsExeCmd& frmDMODRun::exeCmd()
 {

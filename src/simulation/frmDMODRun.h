@@ -117,6 +117,9 @@ public:
     int progressCount = 0;
     float txtPrbb = 0;
 
+protected:
+    void showEvent(QShowEvent* e) override;
+
 private:
     void build();
     void buildCalculations(QWidget* page);
@@ -126,11 +129,15 @@ private:
     // Overlap years from the record years; the climate line from them.
     void setOverlapYears();
     void buildClimateLine();
-    // The charts and the monthly design flows of the engine's daily output.
+    // The charts and the monthly design flows of the engine's daily output "\outputs\run1.plt";
+    // a missing output stops the operation with a message that says so.
     void PlotCurves();
     void MonthlyFlows();
+    void monthlyFlows(const DailyFlowFile& output);
     void PlotMonthlyFlows();
     std::string outputFile() const;
+    DailyFlowFile readOutput() const;
+    bool managedDrainage() const;
     QChartView* chart(const QString& name) const;
     clsExeCmd& exeCmd();
     clsStdProgress& stdProgress();

@@ -107,6 +107,17 @@ std::string ItemReader::readRaw(bool numberItem)
 
 std::string ItemReader::text() { return readRaw(false); }
 
+std::string ItemReader::line()
+{
+    if (pos_ >= bytes_.size()) fail("ends before its next line");
+    const size_t start = pos_;
+    while (pos_ < bytes_.size() && !isLineEnd(bytes_[pos_])) ++pos_;
+    std::string l = bytes_.substr(start, pos_ - start);
+    if (pos_ < bytes_.size() && bytes_[pos_] == '\r') ++pos_;
+    if (pos_ < bytes_.size() && bytes_[pos_] == '\n') ++pos_;
+    return l;
+}
+
 double ItemReader::number()
 {
     std::string item = readRaw(true);

@@ -20,6 +20,9 @@ public:
     // The next text item; the next number item (any text that is not wholly a number fails).
     std::string text();
     double number();
+    // The rest of the current line, its line end consumed (a whole line when the last item ended
+    // its line); fails at the end of the file.
+    std::string line();
     // The number made whole by rounding half to even, fitting 16 or 32 bits; single precision.
     short int16();
     int int32();

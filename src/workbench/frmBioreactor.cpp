@@ -231,15 +231,16 @@ void frmBioreactor::buildCostScreen(QWidget* s)
     auto* cost = place<QFrame>(s, QStringLiteral("fraCost"), {1, 1, 510, 277});
 
     struct Row { const char* label; const char* text; const char* field; const char* start; int explain; };
-    // Each frame: captions on the left (up to three lines), fields on the right.
+    // Each frame: captions on the left (up to three lines), fields on the right; the first row
+    // starts below the frame's title, so a three-line caption keeps clear of it.
     auto fill = [](QWidget* f, std::initializer_list<Row> rows) {
-        int y = 16;
+        int y = 22;
         for (const Row& r : rows) {
             caption(f, QString::fromLatin1(r.label), QString::fromLatin1(r.text), {6, y, 92, 40}, kLeftOf);
             auto* e = field(f, QString::fromLatin1(r.field), QString::fromLatin1(r.start),
                             {100, y + 10, 46, kFieldHeight});
             if (r.explain >= 0) explainBeside(e, r.explain, kExplain);
-            y += 42;
+            y += 41;
         }
     };
     fill(frame(cost, QStringLiteral("fraWoodchips"), QStringLiteral("Woodchip Costs"), {3, 2, 164, 188}),
@@ -283,8 +284,11 @@ void frmBioreactor::buildWoodchipScreen(QWidget* s)
     big.setBold(true);
     title->setFont(big);
 
-    auto* text = place<QPlainTextEdit>(s, QStringLiteral("Text1"), {6, 30, 226, 150});
+    auto* text = place<QPlainTextEdit>(s, QStringLiteral("Text1"), {6, 30, 226, 156});
     setColour(text, QPalette::Base, systemButtonFace());
+    // The text wraps at the field's width, so it never needs a horizontal scroll bar; letting one
+    // come and go made the vertical one appear for a text that fits.
+    text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     text->setPlainText(kDeviceDescription);
     connect(text, &QPlainTextEdit::textChanged, text, [text] {
         // The field holds at most its limit; what is typed or pasted beyond it is dropped.
@@ -301,9 +305,9 @@ void frmBioreactor::buildWoodchipScreen(QWidget* s)
         l->setFrameStyle(QFrame::Panel | QFrame::Raised);
     };
     buttonLike(caption<ClickLabel>(s, QStringLiteral("Label31"),
-                                   QStringLiteral("Toggle the display of woodchip properties"), {6, 184, 226, 30}));
+                                   QStringLiteral("Toggle the display of woodchip properties"), {6, 189, 226, 30}));
     buttonLike(caption<ClickLabel>(s, QStringLiteral("Label30"), QStringLiteral("Visit website for details"),
-                                   {6, 218, 226, 24}));
+                                   {6, 222, 226, 22}));
     wrapButton(s, QStringLiteral("cmdCloseWoodChipsForm"), QStringLiteral("Close Window"), {6, 248, 120, 26});
 
     picture(s, indexed(QStringLiteral("picChip"), 0), QStringLiteral(":/workbench/woodchip-device.svg"),

@@ -128,9 +128,12 @@ QImage formulaSketch()
     g.setFont(f);
     g.setPen(QPen(Qt::black, 1));
     g.setBrush(Qt::NoBrush);
-    const double r = 30;
+    // The arc and its label lie beyond the hatched overlap, which reaches about 40 pixels right
+    // of the junction.
+    const double r = 50;
     g.drawArc(QRectF(junction.x() - r, junction.y() - r, 2 * r, 2 * r), 0, static_cast<int>(lateralDeg * 16));
-    g.drawText(junction + QPointF(r + 3, -6), QStringLiteral("\u03b8"));
+    const double labelAt = 22 * M_PI / 180;
+    g.drawText(junction + (r + 6) * QPointF(std::cos(labelAt), -std::sin(labelAt)), QStringLiteral("\u03b8"));
 
     // Spacing S across the main's strip.
     const double sx = 240;

@@ -4,6 +4,7 @@
 #include "WindowTest.h"
 
 #include <QLineEdit>
+#include <QPushButton>
 
 using namespace bio;
 using namespace bio::test;
@@ -45,6 +46,27 @@ TEST(Controls, FieldCursorStandsBeforeOrAfterTheStartText)
     EXPECT_EQ(field(&parent, QStringLiteral("txtA"), start, {0, 0, 40, 20})->cursorPosition(), 0);
     EXPECT_EQ(field(&parent, QStringLiteral("txtB"), start, {0, 0, 40, 20}, Cursor::AtEnd)->cursorPosition(),
               start.size());
+}
+
+// Whether the column x of the picture holds one colour from row y1 to row y2.
+bool flatColumn(const QImage& img, int x, int y1, int y2, const QColor& c)
+{
+    for (int y = y1; y <= y2; ++y)
+        if (img.pixelColor(x, y).rgb() != c.rgb()) return false;
+    return true;
+}
+
+TEST(Controls, ButtonFaceIsFlatInThePaleBlue)
+{
+    // Some styles lay a gradient over the face colour; the face is one colour from top to bottom.
+    QWidget parent;
+    QPushButton* b = button(&parent, QStringLiteral("cmdGo"), QStringLiteral("Go"), {0, 0, 120, 40});
+    EXPECT_EQ(b->palette().color(QPalette::Button), kButtonFace);
+    for (bool enabled : {true, false}) {
+        b->setEnabled(enabled);
+        const QImage img = b->grab().toImage();
+        for (int x : {3, 20, 100, 116}) EXPECT_TRUE(flatColumn(img, x, 2, img.height() - 3, kButtonFace)) << x;
+    }
 }
 
 class frmTable : public Form {

@@ -59,7 +59,7 @@ TEST(Dmsoilp, ClaySoilFileGivesItsThreeModelFiles)
 
 TEST(Dmhydro, RunsOnTheWindowsFilesAndWritesOneDatedLinePerDay)
 {
-    DataRoot d({}, "hydro");
+    DataRoot d({}, "hydro run"); // a data root whose path holds a blank
     std::string err;
     ASSERT_EQ(runProgram("dmhydro", d.prj().string(), &err), 0) << err;
     EXPECT_TRUE(err.empty()) << err;
@@ -183,4 +183,44 @@ TEST(Dmsoilp, BadSoilFilesGiveOneLineAndNoOutput)
     std::string err;
     EXPECT_NE(runProgram("dmsoilp", "/nonexistent/x.soi", &err), 0);
     EXPECT_NE(err.find("/nonexistent/x.soi"), std::string::npos);
+}
+
+// With line 12 " 2" the project names the weir crop files, and their line 5 is the schedule: a
+// raised weir holds water back, and a schedule line that cannot be read is named.
+TEST(Dmhydro, ManagedRunReadsTheWeirScheduleOfTheWeirCropFiles)
+{
+    Options o;
+    o.firstYear = 1990;
+    o.lastYear = 1991;
+    o.managed = true;
+    o.weirLine = " 1 15 1 15 1 15 1 15 1 15 1 15 1 15 1 15 1 15 1 15 1 15 1 15"; // raised all year
+    DataRoot managed(o, "managed");
+    std::string err;
+    ASSERT_EQ(runProgram("dmhydro", managed.prj().string(), &err), 0) << err;
+    o.managed = false;
+    DataRoot free(o, "free");
+    ASSERT_EQ(runProgram("dmhydro", free.prj().string(), &err), 0) << err;
+    auto drainAndDepth = [](const std::string& plt) {
+        double drain = 0, depth = 0;
+        for (auto line : drainage::splitLines(plt)) {
+            auto items = drainage::splitItems(line);
+            double v = 0;
+            drainage::parseNumber(items[4], v);
+            drain += v;
+            drainage::parseNumber(items[5], v);
+            depth += v;
+        }
+        return std::pair{drain, depth};
+    };
+    const auto [mDrain, mDepth] = drainAndDepth(readFile(managed.plt()));
+    const auto [fDrain, fDepth] = drainAndDepth(readFile(free.plt()));
+    EXPECT_LT(mDrain, fDrain);
+    EXPECT_LT(mDepth, fDepth);
+
+    std::string wt = readFile(managed.root / "crops" / "soybeansWT.cin");
+    wt.replace(wt.find(" 1 15"), 5, "15.5 15");
+    writeFile(managed.root / "crops" / "soybeansWT.cin", wt);
+    EXPECT_EQ(runProgram("dmhydro", managed.prj().string(), &err), 1);
+    EXPECT_NE(err.find("soybeansWT.cin, line 5"), std::string::npos) << err;
+    EXPECT_FALSE(fs::exists(managed.plt()));
 }

@@ -12,6 +12,7 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -457,6 +458,58 @@ TEST_F(ExceedanceWindowTest, ViewsBringTheirFrameToTheFront)
     EXPECT_TRUE(platform->messages.empty());
 }
 
+TEST_F(ExceedanceWindowTest, EmptyEdfChartShowsItsAxesAndTitlesBeforeAnyFile)
+{
+    click(w, QStringLiteral("optGraph"));
+    QChart* edf = chart(QStringLiteral("chtPOE"));
+    EXPECT_TRUE(edf->series().isEmpty());
+    const auto x = edf->axes(Qt::Horizontal), y = edf->axes(Qt::Vertical);
+    ASSERT_EQ(x.size(), 1);
+    ASSERT_EQ(y.size(), 1);
+    EXPECT_EQ(x[0]->titleText(), QStringLiteral("Drain Flow (in/day)"));
+    EXPECT_EQ(y[0]->titleText(), QStringLiteral("P.O.E. (%)"));
+    EXPECT_TRUE(x[0]->isVisible() && y[0]->isVisible());
+    // Reading a file puts the curve on fresh axes: still one of each.
+    readFile(write(QStringLiteral("small.plt"), smallRecord()));
+    EXPECT_EQ(edf->series().size(), 1);
+    EXPECT_EQ(edf->axes(Qt::Horizontal).size(), 1);
+    EXPECT_EQ(edf->axes(Qt::Vertical).size(), 1);
+}
+
+TEST_F(ExceedanceWindowTest, ChartsFillTheirFrames)
+{
+    // The picture boxes keep the sizes the report takes; the frames wrap the larger one and the
+    // chart's own background covers its whole view, with no grey border inside.
+    struct Case {
+        const char *box, *chart;
+        QSize size;
+    } cases[] = {
+        {"picPlot1", "chtPOE", {473, 273}},
+        {"picPlot", "chtMonthlyFlow", {465, 257}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.box);
+        QWidget* box = widget(w, QString::fromLatin1(c.box));
+        auto* frame = qobject_cast<QFrame*>(box->parentWidget());
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(box->size(), c.size);
+        const QRect inside = frame->contentsRect();
+        EXPECT_TRUE(inside.contains(box->geometry()));
+        EXPECT_LE(inside.width() - box->width(), 10);
+        EXPECT_LE(inside.height() - box->height(), 18);
+        auto* view = qobject_cast<QChartView*>(widget(w, QString::fromLatin1(c.chart)));
+        EXPECT_EQ(view->geometry(), box->rect());
+        const QImage img = view->grab().toImage();
+        const QColor back(Qt::white); // the chart theme's background
+        for (QPoint corner : {QPoint(0, 0), QPoint(img.width() - 1, img.height() - 1)})
+            EXPECT_EQ(img.pixelColor(corner).rgb(), back.rgb()) << corner.x() << "," << corner.y();
+        // What the frame shows around a smaller box is the chart's colour too.
+        EXPECT_EQ(frame->palette().color(QPalette::Window).rgb(), back.rgb());
+    }
+    EXPECT_EQ(widget(w, QStringLiteral("picPlot1"))->parentWidget()->size(),
+              widget(w, QStringLiteral("fraDisplayResults(1)"))->size());
+}
+
 TEST_F(ExceedanceWindowTest, MainWindowLabelsOpenTheWindowInTheirModes)
 {
     main->setText(QStringLiteral("txtDC"), QStringLiteral("0.1"));
@@ -500,19 +553,30 @@ TEST_F(ExceedanceWindowTest, ExplanationLabels)
     EXPECT_TRUE(platform->explanations[3].prompt.contains(QStringLiteral("a POE can be specified")));
 }
 
-// Pictures of the three views for a look by eye: run with --gtest_also_run_disabled_tests.
+// Pictures of the three views for a look by eye: run with --gtest_also_run_disabled_tests;
+// EXCEEDANCE_SHOTS names the folder.
 TEST_F(ExceedanceWindowTest, DISABLED_Screenshots)
 {
+    const QString shots = qEnvironmentVariable("EXCEEDANCE_SHOTS", QDir::tempPath());
+    // As the event loop would between two clicks: a redrawn chart lays itself out and drops the
+    // pieces of its old axes.
+    auto save = [&](const QString& name) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        w->grab().save(shots + name);
+    };
+    click(w, QStringLiteral("optGraph"));
+    save(QStringLiteral("/exceedance_empty_edf.png"));
     readFile(QStringLiteral(SAMPLES_DIR "/synthetic_30_years.plt"));
     const char* options[] = {"optGraph", "optMonthly", "optMonthlyPlot"};
     for (int i = 0; i < 3; ++i) {
         click(w, QString::fromLatin1(options[i]));
-        w->grab().save(QStringLiteral("/tmp/exceedance_view_%1.png").arg(i));
+        save(QStringLiteral("/exceedance_view_%1.png").arg(i));
     }
-    main->grab().save(QStringLiteral("/tmp/exceedance_main.png"));
+    main->grab().save(shots + QStringLiteral("/exceedance_main.png"));
     click(w, QStringLiteral("cmdExit"));
-    QImage(QStringLiteral("zzz.bmp")).save(QStringLiteral("/tmp/exceedance_zzz.png"));
-    QImage(QStringLiteral("yyy.bmp")).save(QStringLiteral("/tmp/exceedance_yyy.png"));
+    QImage(QStringLiteral("zzz.bmp")).save(shots + QStringLiteral("/exceedance_zzz.png"));
+    QImage(QStringLiteral("yyy.bmp")).save(shots + QStringLiteral("/exceedance_yyy.png"));
 }
 
 } // namespace

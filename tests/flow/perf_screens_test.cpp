@@ -33,4 +33,13 @@ TEST_F(PerfScreens, DISABLED_SavePanels)
     setText(w, "txtHRTCritical", "3");
     click(w, "cmdCalculate");
     w->grab().save(dir + "/seasonal.png");
+
+    // The sample record, chosen on the first Update of fresh windows: months without flow step
+    // down to 0.
+    Forms::reset();
+    w = Forms::get<frmResidenceTime>();
+    w->show();
+    platform->files.push_back(QStringLiteral(SAMPLES_DIR "/synthetic_30_years.plt"));
+    click(w, "cmdCalculate");
+    w->grab().save(dir + "/sample.png");
 }

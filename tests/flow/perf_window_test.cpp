@@ -123,6 +123,20 @@ TEST_F(PerfWindow, LoadCopiesTheMainWindowsDesignValues)
     EXPECT_EQ(qobject_cast<QGroupBox*>(widget(w, "fraFile1"))->title(), "Stoplog Settings");
 }
 
+TEST_F(PerfWindow, ExplanationSquaresLieInsideTheirFramesBorders)
+{
+    int checked = 0;
+    for (int i = 0; i < 11; ++i) {
+        QWidget* l = widget(w, indexed("lblExplain", i));
+        auto* frame = qobject_cast<QGroupBox*>(l->parentWidget());
+        if (!frame) continue;
+        EXPECT_TRUE(frame->contentsRect().contains(l->geometry()))
+            << i << " in " << frame->objectName().toStdString();
+        ++checked;
+    }
+    EXPECT_GE(checked, 5);
+}
+
 TEST_F(PerfWindow, DefaultScheduleGivesItsFlowRatesResidenceTimesAndPoints)
 {
     click(w, "cmdCalculate");
@@ -292,6 +306,18 @@ TEST_F(PerfWindow, FirstUpdateMeasuresANewlyChosenFileWithItsOwnShares)
     const QString second[] = {t("txtBypass"), t("txtRemoval"), t("txtNRemovalCost"), t("txtDesignFlowrate"),
                               t("txtDayPer(100)"), m("txtAnnualTileFlow"), m("txtDesignFlow")};
     for (size_t i = 0; i < std::size(first); ++i) EXPECT_EQ(first[i], second[i]) << i;
+}
+
+TEST_F(PerfWindow, FirstUpdateWithAChosenFileWithoutFlowDaysStopsAsALaterOneWould)
+{
+    const QString path = QStringLiteral(SAMPLES_DIR "/no_flow_days.plt");
+    platform->files.push_back(path);
+    click(w, "cmdCalculate");
+    // The choice itself succeeded: no fallback to the constant, the file stays the source.
+    EXPECT_EQ(messages(), QStringList{"Update stopped: the file has no day with flow, so the day-of-year flow "
+                                      "shares cannot be computed."});
+    EXPECT_EQ(t("txtFileName"), path);
+    EXPECT_EQ(t("txtDayPer(1)"), "");
 }
 
 TEST_F(PerfWindow, ChosenPathWithAnAmpersandIsShownAsItIs)
@@ -710,9 +736,32 @@ TEST_F(PerfPlots, ScaleRunsFromZeroToAFifthMoreThanTheLargestValue)
 {
     // Residence: the largest is 4.6 h (rows 0, 4, 5); flows: .16 cfs in December.
     EXPECT_DOUBLE_EQ(w->plot(0)->scaleTop(), static_cast<float>(1.05 * 4.6f));
-    EXPECT_DOUBLE_EQ(w->plot(0)->scaleTop() + w->plot(0)->scaleHeight(), 0);
     EXPECT_DOUBLE_EQ(w->plot(1)->scaleTop(), static_cast<float>(1.05 * 0.16f));
     EXPECT_DOUBLE_EQ(w->plot(1)->scaleWidth(), 365);
+    for (int i = 0; i < 2; ++i) {
+        const PictureBox* p = w->plot(i);
+        EXPECT_DOUBLE_EQ(p->toPixel(0, p->scaleTop()).y(), 0) << i;
+        // Zero lies two pixels above the bottom edge, a line's width.
+        EXPECT_NEAR(p->toPixel(0, 0).y(), p->height() - 2, 1e-9) << i;
+    }
+}
+
+TEST_F(PerfPlots, StepAtZeroIsDrawnInFullInsideThePlot)
+{
+    setText(w, "txtMonthlyDesignFlow(0)", "0");
+    setText(w, "txtMonthlyTemp(0)", "0");
+    click(w, "cmdCalculate");
+    ASSERT_TRUE(messages().isEmpty());
+    for (int i = 0; i < 2; ++i) {
+        const PictureBox* p = w->plot(i);
+        const QImage& img = p->image();
+        // The January step, width 2, on the picture's rows; none of it lies beyond the bottom.
+        const int x = static_cast<int>(p->toPixel(15, 0).x());
+        int red = 0;
+        for (int y = img.height() - 6; y < img.height(); ++y) red += img.pixelColor(x, y).rgb() == kRed.rgb();
+        EXPECT_EQ(red, 2) << i;
+        EXPECT_NE(img.pixelColor(x, img.height() - 1).rgb(), kRed.rgb()) << i;
+    }
 }
 
 TEST_F(PerfPlots, GridMonthlyStepsScheduleStepsAndTargetLine)

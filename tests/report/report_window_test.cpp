@@ -323,6 +323,10 @@ TEST_F(ReportTest, ReportAfterAFlowFileAPerformanceUpdateAndACostCalculationShow
     for (int i : {0, 1, 3, 4}) EXPECT_FALSE(blank(wb->pictures[static_cast<size_t>(i)].image)) << i;
     EXPECT_TRUE(sameImage(wb->pictures[0].image, perf->plot(0)->image()));
     EXPECT_TRUE(sameImage(wb->pictures[1].image, perf->plot(1)->image()));
+    // The pictures went into the workbook from memory: the exceedance window's chart bitmaps in
+    // the current folder are still there.
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath("zzz.bmp")));
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath("yyy.bmp")));
 }
 
 TEST_F(ReportTest, SecondReportLoadsNothingAndChangesNoMainWindowField)
@@ -390,18 +394,22 @@ TEST_F(ReportTest, SaveDialogAsksForAnXlsxFileAndTheNameSaysXlsx)
         {"upper.XLSX", "upper.XLSX"},
         {"notes.txt", "notes.txt.xlsx"},
     };
+    QString offered = QStringLiteral("design.bdf");
     for (const Case& c : cases) {
         platform->fileDialogs.clear();
-        save(dir.filePath(QString::fromLatin1(c.chosen)));
+        const QString chosen = dir.filePath(QString::fromLatin1(c.chosen));
+        save(chosen);
         EXPECT_TRUE(platform->messages.empty()) << c.chosen;
         ASSERT_EQ(platform->fileDialogs.size(), 1u);
         const FileDialogCall& call = platform->fileDialogs[0];
         EXPECT_TRUE(call.save);
         EXPECT_EQ(call.request.filter, "Save as EXCEL File(*.xlsx) |*.xlsx");
         EXPECT_EQ(QFileInfo(call.request.startFolder).canonicalFilePath(), QFileInfo(dir.path()).canonicalFilePath());
+        // The dialog offers the name last chosen in it, whatever it was chosen for.
+        EXPECT_EQ(call.request.fileName, offered) << c.chosen;
+        offered = chosen;
         EXPECT_TRUE(QFileInfo::exists(dir.filePath(QString::fromLatin1(c.written)))) << c.chosen;
     }
-    EXPECT_EQ(platform->fileDialogs[0].request.fileName, dir.filePath("upper.XLSX"));
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("old.xls")));
 }
 

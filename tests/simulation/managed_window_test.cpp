@@ -35,6 +35,7 @@ protected:
         sim::DataRoot() = dir.path().toStdString();
         crops = dir.path().toStdString() + "/crops";
         QDir().mkpath(QString::fromStdString(crops));
+        QDir().mkpath(dir.filePath(QStringLiteral("inputs"))); // the run writes its input files there
         writeFile(crops + "/corn.cin", cropFile("corn"));
         writeFile(crops + "/soybeans.cin", cropFile("soybeans"));
         makeWindow(1);
@@ -46,6 +47,9 @@ protected:
         platform->folders.push_back(writeStateMapRoot(dir.path()));
         w = Forms::get<frmDMODRun>();
         w->intCropflag = cropflag;
+        // The soil the hand-over would have read: the impermeable layer below the 4 ft drain.
+        w->ImpLayerDepth = 150;
+        w->R = 0.51;
     }
     void TearDown() override
     {

@@ -8,6 +8,8 @@
 #include "frmDMODRun.h"
 #include "frmExceedanceProbability.h"
 #include "frmStatemap.h"
+#include "locationdata.h"
+#include "model_inputs.h"
 #include "statemap_fixture.h"
 
 #include <QApplication>
@@ -276,6 +278,7 @@ TEST_F(StatemapTest, ChangeStateAndAnotherStateShowsOnlyItsMap)
 
 TEST_F(StatemapTest, OtherLocationOpensTheModelRunWindowAtOnce)
 {
+    writeModelInputs(data.root(), QStringLiteral("Brevalon"), QStringLiteral("Ostlevane"), QStringLiteral("Drummer"));
     auto* w = open();
     click(w, QStringLiteral("OptState(10)"));
     click(w, QStringLiteral("Command1"));
@@ -519,6 +522,8 @@ TEST_F(StatemapTest, HandOverChecksCountyThenSoil)
 
 TEST_F(StatemapTest, HandOverPassesCountySoilAndStem)
 {
+    writeModelInputs(data.root(), QString::fromLatin1(sim::stateRow(0).word), QStringLiteral("Ashby"),
+                     QStringLiteral("hough1"));
     auto* w = openState(0);
     clickEntry(w, 0);
     clickNode(w, QStringLiteral("tvwCountySoils"), QStringLiteral("all60"));

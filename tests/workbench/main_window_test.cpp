@@ -1,5 +1,6 @@
 // The main window's field model, layout and screens: what other windows and the report rely on.
 #include "ClickLabel.h"
+#include "Controls.h"
 #include "PictureBox.h"
 #include "Settings.h"
 #include "MainWindowTest.h"
@@ -7,11 +8,16 @@
 #include "frmTileInfluence.h"
 
 #include <QAbstractButton>
+#include <QPushButton>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QCoreApplication>
+
+#include <algorithm>
 
 using namespace bio;
 using namespace bio::test;
@@ -142,6 +148,29 @@ TEST_F(MainWindow, NothingStandsOutsideItsFrame)
     }
 }
 
+TEST_F(MainWindow, CaptionsInATitledFrameStayClearOfItsTitleAndBorders)
+{
+    // The text itself, not only the label, must lie inside the frame's content area: a wrapped
+    // caption centred on a label that starts under the title runs into the frame's top border.
+    int checked = 0;
+    for (QGroupBox* g : w->findChildren<QGroupBox*>()) {
+        if (g->title().isEmpty()) continue;
+        const QRect inside = g->contentsRect();
+        for (QLabel* l : g->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+            if (l->text().isEmpty()) continue;
+            const int h = l->wordWrap() ? l->heightForWidth(l->width()) : l->sizeHint().height();
+            int top = l->y();
+            if (l->alignment() & Qt::AlignVCenter) top += (l->height() - h) / 2;
+            else if (l->alignment() & Qt::AlignBottom) top += l->height() - h;
+            const std::string where = (g->objectName() + "." + l->objectName()).toStdString();
+            EXPECT_GE(top, inside.top()) << where;
+            EXPECT_LE(top + h, inside.bottom() + 1) << where;
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 10);
+}
+
 TEST_F(MainWindow, EveryCaptionHasRoomForItsText)
 {
     // A caption shorter or narrower than its text is cut off on the screen; the calculators too.
@@ -158,6 +187,33 @@ TEST_F(MainWindow, EveryCaptionHasRoomForItsText)
             }
         }
     }
+}
+
+TEST_F(MainWindow, ButtonsHaveAFlatFaceAndCaptionsClearOfTheirEdges)
+{
+    int checked = 0;
+    for (QPushButton* b : w->findChildren<QPushButton*>()) {
+        const std::string name = b->objectName().toStdString();
+        const QImage img = b->grab().toImage();
+        // Ink: what differs from the face inside the button's one-pixel edge.
+        int top = img.height(), bottom = -1, left = img.width(), right = -1;
+        for (int y = 1; y < img.height() - 1; ++y)
+            for (int x = 1; x < img.width() - 1; ++x)
+                if (img.pixelColor(x, y).rgb() != kButtonFace.rgb()) {
+                    top = std::min(top, y), bottom = std::max(bottom, y);
+                    left = std::min(left, x), right = std::max(right, x);
+                }
+        ASSERT_GE(bottom, 0) << name << ": no caption drawn";
+        EXPECT_GE(top, 3) << name;
+        EXPECT_LE(bottom, img.height() - 4) << name;
+        EXPECT_GE(left, 3) << name;
+        EXPECT_LE(right, img.width() - 4) << name;
+        // No gradient: the face beside the caption is the same colour at the top and the bottom.
+        EXPECT_EQ(img.pixelColor(2, 2), kButtonFace) << name;
+        EXPECT_EQ(img.pixelColor(2, img.height() - 3), kButtonFace) << name;
+        ++checked;
+    }
+    EXPECT_GE(checked, 15);
 }
 
 TEST_F(MainWindow, StartState)
@@ -248,6 +304,23 @@ TEST_F(MainWindow, DeviceDescriptionHoldsAtMost2000Characters)
     ASSERT_NE(t, nullptr);
     t->setPlainText(QString(2500, QLatin1Char('x')));
     EXPECT_EQ(t->toPlainText().size(), 2000);
+}
+
+TEST_F(MainWindow, DeviceDescriptionScrollsOnlyWhenItsTextDoesNotFit)
+{
+    w->show();
+    click(w, "cmdEstimating");
+    auto* t = qobject_cast<QPlainTextEdit*>(at("Text1"));
+    ASSERT_NE(t, nullptr);
+    QCoreApplication::processEvents();
+    // The start text, its closing line break included, fits: no scroll bar.
+    EXPECT_FALSE(t->verticalScrollBar()->isVisible());
+    EXPECT_FALSE(t->horizontalScrollBar()->isVisible());
+    // A longer text scrolls down; its lines still wrap at the field's width.
+    t->setPlainText(t->toPlainText().repeated(3));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(t->verticalScrollBar()->isVisible());
+    EXPECT_FALSE(t->horizontalScrollBar()->isVisible());
 }
 
 TEST_F(MainWindow, NoFieldEverShowsAnOverflowedNumber)

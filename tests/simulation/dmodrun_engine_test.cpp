@@ -1,0 +1,124 @@
+// The model-run window with the real engine: the input files it writes are ones the engine can
+// run, and its daily output reaches the monthly design flows and the saved daily file.
+#include "WindowTest.h"
+#include "StateMapRoot.h"
+#include "dataroot.h"
+#include "engine_root.h"
+#include "frmDMODRun.h"
+#include "frmStatemap.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTabWidget>
+#include <QTemporaryDir>
+
+namespace bio::test {
+namespace {
+
+class DMODRunEngine : public WindowTest {
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        const QString engine = QCoreApplication::applicationDirPath() + QStringLiteral("/dmhydro");
+        if (!QFileInfo::exists(engine)) GTEST_SKIP() << "dmhydro is not built";
+        ASSERT_TRUE(dir.isValid());
+        root = dir.path().toStdString();
+        writeEngineRoot(root, 1960, 1962, engine.toStdString());
+        // The engine runs as a real process; the scripted platform only records the start.
+        platform->onStart = [](const QString& program, const QStringList& arguments) {
+            QProcess p;
+            p.start(program.endsWith(QStringLiteral(".exe")) ? program.chopped(4) : program, arguments);
+            p.waitForFinished(-1);
+            ProgramExit e;
+            e.known = true;
+            e.crashed = p.exitStatus() == QProcess::CrashExit;
+            e.exitCode = p.exitCode();
+            const QStringList lines = QString::fromLocal8Bit(p.readAllStandardError()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+            if (!lines.isEmpty()) e.lastErrorLine = lines.last();
+            return e;
+        };
+        saved = sim::DataRoot();
+        platform->folders.push_back(writeStateMapRoot(dir.path()));
+        Forms::get<frmStatemap>()->setText(QStringLiteral("lblState"), QStringLiteral("Brevalon"));
+        sim::DataRoot() = root;
+    }
+    void TearDown() override
+    {
+        if (!saved.empty()) sim::DataRoot() = saved;
+        WindowTest::TearDown();
+    }
+    QTemporaryDir dir;
+    std::string root, saved;
+};
+
+TEST_F(DMODRunEngine, FreeDrainageRunGivesMonthlyDesignFlows)
+{
+    auto* w = Forms::get<frmDMODRun>();
+    w->InitializeSoilWeather();
+    EXPECT_EQ(text(w, QStringLiteral("txtYear(0)")), QStringLiteral(" 1960"));
+    EXPECT_EQ(text(w, QStringLiteral("txtYear(1)")), QStringLiteral("1962"));
+    click(w, QStringLiteral("cmdContinue1"));
+    ASSERT_TRUE(platform->messages.empty()) << platform->messageTexts().join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(std::filesystem::exists(std::filesystem::path(root) / "outputs" / "run1.plt"));
+    double total = 0;
+    for (int m = 0; m < 12; ++m) {
+        const QString flow = text(w, indexed(QStringLiteral("txtMonthlyDesignFlow"), m));
+        EXPECT_FALSE(flow.isEmpty()) << m;
+        total += w->number(indexed(QStringLiteral("txtMonthlyDesignFlow"), m));
+    }
+    EXPECT_GT(total, 0); // a wet climate drains in some months
+}
+
+TEST_F(DMODRunEngine, ManagedRunAfterTheFreeOneAlsoRuns)
+{
+    auto* w = Forms::get<frmDMODRun>();
+    w->InitializeSoilWeather();
+    click(w, QStringLiteral("Check2"));
+    click(w, QStringLiteral("cmdContinue1"));
+    ASSERT_TRUE(platform->messages.empty()) << platform->messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(platform->started.size(), 2u);
+    EXPECT_EQ(text(w, QStringLiteral("lblProgress")), QStringLiteral("Simulating Managed Drainage"));
+    EXPECT_FALSE(text(w, QStringLiteral("txtMonthlyDesignFlow(0)")).isEmpty());
+}
+
+TEST_F(DMODRunEngine, EngineErrorLineReachesTheMessage)
+{
+    std::filesystem::remove(std::filesystem::path(root) / "Brevalon" / "soils" / "Drummer.sin");
+    auto* w = Forms::get<frmDMODRun>();
+    w->InitializeSoilWeather();
+    click(w, QStringLiteral("cmdContinue1"));
+    ASSERT_EQ(platform->messages.size(), 1u);
+    EXPECT_TRUE(platform->messages[0].text.contains(QStringLiteral("Drummer.sin"))) << platform->messages[0].text.toStdString();
+    EXPECT_TRUE(platform->messages[0].text.contains(QStringLiteral("ended with status 1")));
+}
+
+// Pictures of the window as a user sees it (run by hand with --gtest_also_run_disabled_tests):
+// the climate panel, each tab before and after a run, and the managed-drainage controls.
+TEST_F(DMODRunEngine, DISABLED_Screenshots)
+{
+    const QString out = qEnvironmentVariable("SCREENSHOT_DIR", QStringLiteral("/tmp"));
+    auto* w = Forms::get<frmDMODRun>();
+    w->InitializeSoilWeather();
+    w->show();
+    w->grab().save(out + QStringLiteral("/dmodrun_climate_panel.png"));
+    click(w, QStringLiteral("cmdClose"));
+    w->grab().save(out + QStringLiteral("/dmodrun_calculations.png"));
+    click(w, QStringLiteral("Check2"));
+    w->grab().save(out + QStringLiteral("/dmodrun_managed.png"));
+    click(w, QStringLiteral("chkFallow"));
+    w->grab().save(out + QStringLiteral("/dmodrun_growing.png"));
+    click(w, QStringLiteral("chkFallow"));
+    click(w, QStringLiteral("Check2"));
+    click(w, QStringLiteral("cmdContinue1"));
+    auto* tabs = qobject_cast<QTabWidget*>(widget(w, QStringLiteral("SSTab1")));
+    for (int i = 0; i < tabs->count(); ++i) {
+        tabs->setCurrentIndex(i);
+        QCoreApplication::processEvents();
+        w->grab().save(out + QStringLiteral("/dmodrun_tab%1.png").arg(i));
+    }
+}
+
+} // namespace
+} // namespace bio::test

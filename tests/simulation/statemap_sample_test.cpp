@@ -1,0 +1,136 @@
+// The location window on the sample data root that the generator writes: a state picked on the
+// map, a county by a click at its seed and by the list, a soil on each tree with its distribution
+// painted, and the hand-over; once for Brevalon and once for a real state.
+#include "PictureBox.h"
+#include "WindowTest.h"
+#include "dataroot.h"
+#include "frmDMODRun.h"
+#include "frmStatemap.h"
+#include "locationdata.h"
+
+#include <QApplication>
+#include <QListWidget>
+#include <QProcess>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <memory>
+
+namespace bio::test {
+namespace {
+
+#ifdef MAKE_DATA_ROOT
+// Made once for the test binary: the generator takes a while.
+const QString& sampleRoot()
+{
+    static std::unique_ptr<QTemporaryDir> dir;
+    static QString root;
+    if (!dir) {
+        dir = std::make_unique<QTemporaryDir>();
+        root = dir->filePath(QStringLiteral("root"));
+        if (QProcess::execute(QStringLiteral(MAKE_DATA_ROOT), {root}) != 0) root.clear();
+    }
+    return root;
+}
+#endif
+
+// The first soil node of a tree (a node without children under a letter node).
+QTreeWidgetItem* firstSoil(QTreeWidget* t)
+{
+    QTreeWidgetItem* root = t->topLevelItem(0);
+    for (int i = 0; root && i < root->childCount(); ++i)
+        if (root->child(i)->childCount() > 0) return root->child(i)->child(0);
+    return nullptr;
+}
+
+int redPixels(const QImage& img)
+{
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) n += img.pixel(x, y) == qRgb(255, 0, 0);
+    return n;
+}
+
+class StatemapSampleTest : public WindowTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(StatemapSampleTest, FromTheStateMapToTheHandOver)
+{
+#ifndef MAKE_DATA_ROOT
+    GTEST_SKIP() << "no sample data generator in this build";
+#else
+    const QString& root = sampleRoot();
+    ASSERT_FALSE(root.isEmpty()) << "the generator failed";
+    const int state = GetParam();
+    const sim::StateRow& row = sim::stateRow(state);
+    platform->folders.push_back(root);
+    auto* w = Forms::get<frmStatemap>();
+    w->showWindow();
+    QApplication::processEvents();
+    auto messages = [&] { return platform->messageTexts().join(QLatin1Char('|')).toStdString(); };
+
+    // The state by a click at its seed.
+    const auto seeds = sim::readStateSeeds(sim::dataPath("\\midwest.csv"));
+    QTest::mousePress(w->control(QStringLiteral("picStates")), Qt::LeftButton, {},
+                      QPoint(seeds[static_cast<size_t>(state)].x, seeds[static_cast<size_t>(state)].y));
+    EXPECT_EQ(w->text(QStringLiteral("lblState")), QString::fromLatin1(row.word));
+    QTest::mouseClick(w->control(QStringLiteral("Command1")), Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_TRUE(platform->messages.empty()) << messages();
+    auto* list = w->control<QListWidget>(QStringLiteral("lstStates"));
+    ASSERT_EQ(list->count(), row.counties);
+
+    // A county by a click at its seed, then another by the list.
+    const std::string word = row.word;
+    const auto counties = sim::readCountyTable(sim::dataPath("\\" + word + "\\" + word + "counties.csv"), row.counties);
+    const QString map = indexed(QStringLiteral("picShown"), state);
+    QTest::mousePress(w->control(map), Qt::LeftButton, {}, QPoint(counties[3].map.x, counties[3].map.y));
+    ASSERT_TRUE(platform->messages.empty()) << messages();
+    EXPECT_EQ(w->text(QStringLiteral("txtLocation")), QString::fromStdString(counties[3].name));
+    EXPECT_EQ(list->currentRow(), 3);
+    list->scrollToItem(list->item(5));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(5)).center());
+    ASSERT_TRUE(platform->messages.empty()) << messages();
+    EXPECT_EQ(w->text(QStringLiteral("txtLocation")), QString::fromStdString(counties[5].name));
+
+    // A soil on each tree paints its counties.
+    w->control<QTabWidget>(QStringLiteral("SSTab1"))->setCurrentIndex(1);
+    QString soil;
+    for (const char* name : {"tvwSoilSeries", "tvwCountySoils"}) {
+        auto* t = w->control<QTreeWidget>(QString::fromLatin1(name));
+        t->show();
+        t->raise();
+        QTreeWidgetItem* n = firstSoil(t);
+        ASSERT_NE(n, nullptr) << name;
+        t->scrollToItem(n);
+        QApplication::processEvents();
+        QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualItemRect(n).center());
+        ASSERT_TRUE(platform->messages.empty()) << name << ": " << messages();
+        EXPECT_TRUE(w->text(QStringLiteral("txtSoil")).startsWith(n->text(0) + QStringLiteral(" ( "))) << name;
+        EXPECT_GT(redPixels(w->control<PictureBox>(QStringLiteral("picSoil"))->image()), 0) << name;
+        soil = n->text(0);
+    }
+
+    // The hand-over passes the county, the soil and its stem (when the state table has the name).
+    QTest::mouseClick(w->control(QStringLiteral("cmdContinue")), Qt::LeftButton);
+    EXPECT_TRUE(platform->messages.empty()) << messages();
+    auto* run = Forms::existing<frmDMODRun>();
+    ASSERT_NE(run, nullptr);
+    EXPECT_TRUE(run->isVisible());
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(run->text(QStringLiteral("txtCounty")), QString::fromStdString(counties[5].name));
+    EXPECT_EQ(run->text(QStringLiteral("txtSoil")), soil);
+    for (const auto& s : sim::readStateSoilTable(sim::dataPath("\\" + word + "\\" + word + "soils.csv"), row.soils))
+        if (!s.name.empty() && QString::fromStdString(s.name) == soil) {
+            EXPECT_EQ(run->text(QStringLiteral("txtDMInput(2)")), QString::fromStdString(s.stem));
+            break;
+        }
+#endif
+}
+
+INSTANTIATE_TEST_SUITE_P(States, StatemapSampleTest, ::testing::Values(0, 2),
+                         [](const auto& info) { return std::string(sim::stateRow(info.param).word); });
+
+} // namespace
+} // namespace bio::test
