@@ -12,6 +12,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QGuiApplication>
+#include <QScopedValueRollback>
 #include <QFocusEvent>
 #include <QFont>
 #include <QGroupBox>
@@ -225,6 +227,12 @@ void frmStatemap::build()
     connect(list, &QListWidget::itemClicked, this, [this, list](QListWidgetItem* item) {
         guarded(QStringLiteral("Choosing a county"), [&] { countyListClicked(list->row(item)); });
     });
+    // Moving through the list with the keys chooses the county too; a mouse press waits for its
+    // click, and the window's own changes of the entry run their steps themselves.
+    connect(list, &QListWidget::currentRowChanged, this, [this, list](int row) {
+        if (fillingList_ || !list->hasFocus() || QGuiApplication::mouseButtons() != Qt::NoButton) return;
+        guarded(QStringLiteral("Choosing a county"), [&] { countyListClicked(row); });
+    });
     for (int i = 0; i <= kCountyMaps; ++i) {
         auto* map = place<PictureBox>(county, indexed(QStringLiteral("picShown"), i), {240, 8, 452, 452});
         const int source = i < kCountyMaps ? i : 3;
@@ -433,11 +441,14 @@ void frmStatemap::MapLoad()
     countySelection_ = countyCount_;
     previousCountySeed_ = counties_.back().map;
     auto* list = control<QListWidget>(QStringLiteral("lstStates"));
-    list->clear();
     PictureBox* map = countyMap(stateIndex_);
-    for (int i = 0; i < countyCount_; ++i) {
-        list->addItem(q(counties_[static_cast<size_t>(i)].name));
-        fill(map, counties_[static_cast<size_t>(i)].map, RegionColor);
+    {
+        const QScopedValueRollback filling(fillingList_, true);
+        list->clear();
+        for (int i = 0; i < countyCount_; ++i) {
+            list->addItem(q(counties_[static_cast<size_t>(i)].name));
+            fill(map, counties_[static_cast<size_t>(i)].map, RegionColor);
+        }
     }
     map->update();
     LoadSoilData();
@@ -470,7 +481,10 @@ void frmStatemap::countyMapClicked(int k, QPointF at)
     countySelection_ = i;
     if (i < countyCount_) {
         // Selecting the entry runs the list's steps, the county steps among them.
-        control<QListWidget>(QStringLiteral("lstStates"))->setCurrentRow(i);
+        {
+            const QScopedValueRollback filling(fillingList_, true);
+            control<QListWidget>(QStringLiteral("lstStates"))->setCurrentRow(i);
+        }
         countyListClicked(i);
     } else {
         countySteps(i);

@@ -85,6 +85,7 @@ private:
     QString selectedSoil_;
     std::vector<sim::SoilRecord> soils_;
     bool shown_ = false;
+    bool fillingList_ = false; // the window itself changes the county list
 };
 
 } // namespace bio

@@ -85,7 +85,7 @@ void ItemReader::endItem()
 std::string ItemReader::readRaw(bool numberItem)
 {
     // Blank lines between records are not items.
-    if (atEnd()) fail("ends after " + std::to_string(items_) + " items, before the next one");
+    if (atEnd()) fail(items_ == 0 ? std::string("holds no items") : "ends after item " + std::to_string(items_));
     std::string item;
     if (bytes_[pos_] == '"') {
         ++pos_;

@@ -27,8 +27,8 @@ const std::array<StateRow, 11> kStates{{
 void needRecord(ItemReader& in, int index, int needed)
 {
     if (in.atEnd())
-        throw Failure(in.what() + " " + in.path().string() + " ends after " + std::to_string(index) + " records; " +
-                      std::to_string(needed) + " are needed");
+        throw Failure(in.what() + " " + in.path().string() + " has only " + std::to_string(index) +
+                      (index == 1 ? " record; " : " records; ") + std::to_string(needed) + " are needed");
 }
 
 Seed seed(ItemReader& in)

@@ -75,7 +75,7 @@ TEST_F(LocationFiles, ItemFailuresNameTheFile)
     } cases[] = {
         {"a text where a number belongs", "Iowa,west,3\r\n", "has \"west\" as item 2, where a number belongs"},
         {"an empty number", "Iowa,,3\r\n", "has \"\" as item 2"},
-        {"the file ends", "Iowa\r\n", "ends after 1 items"},
+        {"the file ends", "Iowa\r\n", "ends after item 1"},
         {"beyond 16 bits", "Iowa,40000,3\r\n", "beyond a 16-bit whole number"},
     };
     for (const Case& c : cases) {
@@ -110,13 +110,13 @@ TEST_F(LocationFiles, ShortTablesStopWithTheRecordCount)
 {
     std::string ten;
     for (int i = 0; i < 10; ++i) ten += "S,1,1\r\n";
-    EXPECT_NE(failureOf([&] { readStateSeeds(write("midwest.csv", ten)); }).find("ends after 10 records; 11 are needed"),
+    EXPECT_NE(failureOf([&] { readStateSeeds(write("midwest.csv", ten)); }).find("has only 10 records; 11 are needed"),
               std::string::npos);
     EXPECT_NE(failureOf([&] { readCountyTable(write("c.csv", "A,1,2,3,4\r\nB,1,2,3,4\r\n"), 2); })
-                  .find("ends after 2 records; 3 are needed"),
+                  .find("has only 2 records; 3 are needed"),
               std::string::npos);
     EXPECT_NE(failureOf([&] { readStateSoilTable(write("s.csv", "Drummer,17,BR,1,2,3,4,drum\r\n"), 2); })
-                  .find("ends after 1 records; 2 are needed"),
+                  .find("has only 1 record; 2 are needed"),
               std::string::npos);
 }
 

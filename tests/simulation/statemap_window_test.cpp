@@ -149,7 +149,7 @@ TEST_F(StatemapTest, AMissingOrShortStateFileStopsTheCreationWithOneMessage)
              QByteArray ten;
              for (int i = 0; i < 10; ++i) ten += "S,50,50\r\n";
              d.write(QStringLiteral("midwest.csv"), ten);
-         }, "ends after 10 records; 11 are needed"},
+         }, "has only 10 records; 11 are needed"},
     };
     for (const Case& c : cases) {
         DataRootFixture d;
@@ -312,9 +312,9 @@ TEST_F(StatemapTest, ShortOrMissingStateTablesStopContinue)
         QByteArray bytes; // empty: the file is removed
         const char* message;
     } cases[] = {
-        {"short county table", "Brevalon/Brevaloncounties.csv", "Ashby,5,5,25,25\r\n", "ends after 1 records; 103 are needed"},
+        {"short county table", "Brevalon/Brevaloncounties.csv", "Ashby,5,5,25,25\r\n", "has only 1 record; 103 are needed"},
         {"no soil table", "Brevalon/Brevalonsoils.csv", {}, "the state soil table"},
-        {"short soil table", "Brevalon/Brevalonsoils.csv", "Drummer,17,BR,1,2,3,4,drum\r\n", "ends after 1 records; 232 are needed"},
+        {"short soil table", "Brevalon/Brevalonsoils.csv", "Drummer,17,BR,1,2,3,4,drum\r\n", "has only 1 record; 232 are needed"},
         {"no soil map", "Brevalon/Brevalonseriesloc0.bmp", {}, "the soil-distribution map"},
     };
     for (const Case& c : cases) {
@@ -354,6 +354,19 @@ TEST_F(StatemapTest, ACountyFromTheList)
     EXPECT_NE(node(t, QStringLiteral("all17")), nullptr);
 }
 
+TEST_F(StatemapTest, ACountyByTheKeys)
+{
+    auto* w = openState(0);
+    clickEntry(w, 0);
+    QListWidget* l = list(w);
+    l->setFocus();
+    QTest::keyClick(l, Qt::Key_Down);
+    EXPECT_EQ(text(w, QStringLiteral("txtLocation")), QStringLiteral("Birch Lake"));
+    EXPECT_EQ(colour(w, QStringLiteral("picShown(0)"), data.countySeed(0, 0)), kRegion);
+    EXPECT_EQ(colour(w, QStringLiteral("picShown(0)"), data.countySeed(0, 1)), kSelected);
+    EXPECT_TRUE(platform->messages.empty()) << platform->messageTexts().join('|').toStdString();
+}
+
 TEST_F(StatemapTest, ACountyFromTheMap)
 {
     auto* w = openState(0);
@@ -380,6 +393,7 @@ TEST_F(StatemapTest, ACountyFromTheMap)
 TEST_F(StatemapTest, ACountyWithoutASoilListStopsAfterItsCaptions)
 {
     auto* w = openState(0);
+    list(w)->setFocus(); // a click on the focused list still runs its steps once
     clickEntry(w, 5);
     ASSERT_EQ(platform->messages.size(), 1u);
     EXPECT_TRUE(platform->messages[0].text.contains(QStringLiteral("the county soil list")))
