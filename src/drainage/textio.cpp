@@ -120,6 +120,8 @@ std::string readWholeFile(const fs::path& path, const std::string& shown)
 {
     std::error_code ec;
     if (fs::is_directory(path, ec)) throw InputError(shown, 0, "is a folder, not a file");
+    // A named pipe or device would block or never end: only plain files are read.
+    if (fs::exists(path, ec) && !fs::is_regular_file(path, ec)) throw InputError(shown, 0, "is not a plain file");
     std::ifstream in(path, std::ios::binary);
     if (!in) throw InputError(shown, 0, "cannot be opened (missing or unreadable)");
     std::ostringstream ss;
