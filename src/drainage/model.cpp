@@ -210,6 +210,7 @@ std::vector<DayResult> simulate(const ModelInputs& in)
     const StartState s0 = startState(in);
     double Va = s0.airVolume, dr = 0, s = 0, snow = in.snow.initialSnowCm, F = 0;
     double y = soil.volume.depthOf(Va);
+    double awDepth = -1e9, awRoot = -1e9, awCached = 0;
 
     std::vector<DayResult> out;
     out.reserve(cl.days.size());
@@ -237,7 +238,14 @@ std::vector<DayResult> simulate(const ModelInputs& in)
                   cl.petFactors[size_t(date.month - 1)] * kc;
         }
         const double root = rootDepth(in.season, cday);
-        const double aw0 = pet > 0 ? availableWater(in.soil, y, root) : 0;
+        // The root zone's water changes little from one day to the next: recomputed when the
+        // water table or the roots have moved by half a centimetre.
+        if (pet > 0 && (std::abs(y - awDepth) > 0.5 || std::abs(root - awRoot) > 0.5)) {
+            awDepth = y;
+            awRoot = root;
+            awCached = availableWater(in.soil, y, root);
+        }
+        const double aw0 = pet > 0 ? awCached : 0;
         const double stressAt = crop.stressFraction * aw0;
 
         double outlet = d.drainDepthCm;

@@ -41,10 +41,9 @@ struct LineHead {
     std::vector<std::string_view> values;
 };
 
-LineHead readHead(std::string_view line, int no, const std::string& shown, long& prev, bool first)
+void readHead(std::string_view line, int no, const std::string& shown, long& prev, bool first, LineHead& h)
 {
     if (line.size() < 15) throw InputError(shown, no, "line too short for a station id and a date");
-    LineHead h;
     if (line[6] != ' ' || !parseInt(line.substr(7, 4), h.y) || !parseInt(line.substr(11, 2), h.m) ||
         !parseInt(line.substr(13, 2), h.d) || line.substr(7, 8).find(' ') != std::string_view::npos)
         throw InputError(shown, no, "no date (year, month, day) in columns 8 to 15");
@@ -58,8 +57,7 @@ LineHead readHead(std::string_view line, int no, const std::string& shown, long&
                              dateText(p.year, p.month, p.day) + ")");
     }
     prev = n;
-    h.values = splitItems(line.substr(15));
-    return h;
+    splitItemsInto(line.substr(15), h.values);
 }
 
 double valueAt(const LineHead& h, size_t i, int no, const std::string& shown, const char* what)
@@ -104,9 +102,10 @@ RainfallRecord parseRainfallRecord(std::string_view text, const std::string& sho
     RainfallRecord r;
     r.days.reserve(lines.size());
     long prev = 0;
+    LineHead h;
     for (size_t i = 0; i < lines.size(); ++i) {
         const int no = static_cast<int>(i) + 1;
-        LineHead h = readHead(lines[i], no, shown, prev, i == 0);
+        readHead(lines[i], no, shown, prev, i == 0, h);
         if (i == 0) r.stationId = rightTrimmed(lines[i].substr(0, 6));
         if (h.values.size() != 24)
             throw InputError(shown, no, "expected 24 hourly rainfall depths, found " + std::to_string(h.values.size()));
@@ -128,9 +127,10 @@ TemperatureRecord parseTemperatureRecord(std::string_view text, const std::strin
     TemperatureRecord r;
     r.days.reserve(lines.size());
     long prev = 0;
+    LineHead h;
     for (size_t i = 0; i < lines.size(); ++i) {
         const int no = static_cast<int>(i) + 1;
-        LineHead h = readHead(lines[i], no, shown, prev, i == 0);
+        readHead(lines[i], no, shown, prev, i == 0, h);
         if (i == 0) r.stationId = rightTrimmed(lines[i].substr(0, 6));
         if (h.values.size() != 2)
             throw InputError(shown, no, "expected the maximum and minimum temperature, found " +

@@ -32,6 +32,13 @@ std::vector<std::string_view> splitLines(std::string_view text)
 std::vector<std::string_view> splitItems(std::string_view line)
 {
     std::vector<std::string_view> items;
+    splitItemsInto(line, items);
+    return items;
+}
+
+void splitItemsInto(std::string_view line, std::vector<std::string_view>& items)
+{
+    items.clear();
     size_t i = 0;
     auto sep = [](char c) { return c == ' ' || c == '\t' || c == ','; };
     while (i < line.size()) {
@@ -40,7 +47,6 @@ std::vector<std::string_view> splitItems(std::string_view line)
         while (i < line.size() && !sep(line[i])) ++i;
         if (i > start) items.push_back(line.substr(start, i - start));
     }
-    return items;
 }
 
 std::string_view trim(std::string_view s)
@@ -114,6 +120,8 @@ std::string readWholeFile(const fs::path& path, const std::string& shown)
 {
     std::error_code ec;
     if (fs::is_directory(path, ec)) throw InputError(shown, 0, "is a folder, not a file");
+    // A named pipe or device would block or never end: only plain files are read.
+    if (fs::exists(path, ec) && !fs::is_regular_file(path, ec)) throw InputError(shown, 0, "is not a plain file");
     std::ifstream in(path, std::ios::binary);
     if (!in) throw InputError(shown, 0, "cannot be opened (missing or unreadable)");
     std::ostringstream ss;

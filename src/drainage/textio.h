@@ -13,6 +13,8 @@ namespace drainage {
 std::vector<std::string_view> splitLines(std::string_view text);
 // The items of a line separated by blanks, tabs and commas; empty items are dropped.
 std::vector<std::string_view> splitItems(std::string_view line);
+// The same into `items` (cleared first), for readers of long files that reuse one vector.
+void splitItemsInto(std::string_view line, std::vector<std::string_view>& items);
 // A finite number filling the whole of `s` (blanks around it allowed): "12", "-.5", ".459", "1E3".
 bool parseNumber(std::string_view s, double& out);
 // A whole number filling the whole of `s` (blanks around it allowed).

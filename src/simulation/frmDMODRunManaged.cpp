@@ -106,10 +106,12 @@ void frmDMODRun::RunManagedDrainage()
     DrainDepth = DrainDepth1;
     DrainSpace = DrainSpace1;
     INFILE = "Run";
-    counter = 1;
-    WriteInputFiles();
-    RunEngine();
-    counter = 0;
+    {
+        // The run number is back at 0 however the engine run ends, as after the free run.
+        ScopedValue<std::optional<int>> runNumber(counter, 1, 0);
+        WriteInputFiles();
+        RunEngine();
+    }
     AdvanceProgress();
 }
 

@@ -74,9 +74,11 @@ void frmBioreactor::restoreSession()
         const QString name = fieldName(names[k]);
         texts.push_back(QString::fromStdString(lines[k]));
         // A field that cut the text would lose its end without a word, and the next save with it.
+        // The description is the one multi-line field: a line break in it counts as one character.
         const auto* edit = qobject_cast<QLineEdit*>(control(name));
         const int limit = edit ? edit->maxLength() : kDescriptionLimit;
-        const qsizetype length = edit ? texts.back().size() : QString(texts.back()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).size();
+        const qsizetype length =
+            edit ? texts.back().size() : QString(texts.back()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).size();
         if (length > limit)
             throw Failure(QStringLiteral("line %1 of \"%2\" holds %3 characters, more than the %4 that the field %5 "
                                          "holds; no field was changed")

@@ -10,6 +10,7 @@
 #include "inputerror.h"
 
 #include <chrono>
+#include <sys/stat.h>
 
 using namespace fixture;
 
@@ -115,6 +116,10 @@ TEST(Dmhydro, BadInputsGiveOneLineAndNoOutput)
              writeFile(d.gen(), g);
          }, "Run1.gen, line 13", "spacing"},
         {"missing rainfall", [](DataRoot& d) { fs::remove(d.weatherDir() / "vemira.rai"); }, "vemira.rai", "cannot be opened"},
+        {"rainfall a named pipe (reading it would wait for ever)", [](DataRoot& d) {
+             fs::remove(d.weatherDir() / "vemira.rai");
+             ASSERT_EQ(::mkfifo((d.weatherDir() / "vemira.rai").c_str(), 0644), 0);
+         }, "vemira.rai", "not a plain file"},
         {"rainfall record too short", [](DataRoot& d) {
              std::string r = readFile(d.weatherDir() / "vemira.rai");
              writeFile(d.weatherDir() / "vemira.rai", r.substr(0, r.size() / 2 - r.size() / 2 % 185));

@@ -6,6 +6,7 @@
 #include "frmDMODRun.h"
 #include "frmDMSoilInput.h"
 #include "soilfiles.h"
+#include "real_program.h"
 #include "test_files.h"
 
 #include <QCoreApplication>
@@ -13,7 +14,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
-#include <QProcess>
 #include <QRadioButton>
 #include <QTemporaryDir>
 
@@ -239,17 +239,7 @@ TEST_F(SoilWindowTest, TheSoilProgramPreparesTheDefaultSoil)
     const QString built = QCoreApplication::applicationDirPath() + QStringLiteral("/dmsoilp");
     if (!QFileInfo::exists(built)) GTEST_SKIP() << "dmsoilp is not built";
     ASSERT_TRUE(QFile::link(built, root + QStringLiteral("/program/dmsoilp")));
-    platform->onStart = [](const QString& program, const QStringList& arguments) {
-        QProcess p;
-        p.start(program, arguments);
-        p.waitForFinished(60000);
-        ProgramExit e;
-        e.known = true;
-        e.crashed = p.exitStatus() == QProcess::CrashExit;
-        e.exitCode = p.exitCode();
-        e.lastErrorLine = QString::fromLocal8Bit(p.readAllStandardError()).trimmed().split('\n').last();
-        return e;
-    };
+    platform->onStart = runRealProgram;
     create();
     EXPECT_TRUE(platform->messages.empty()) << platform->messageTexts().join('\n').toStdString();
     for (const char* ext : {"sin", "mis", "wdv"})
