@@ -1,12 +1,18 @@
 // The daily flow file reader and the flow routines of the engine.
+#include "Bounded.h"
 #include "dailyflow.h"
 #include "failure.h"
 #include "numtext.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -244,6 +250,45 @@ TEST(Reader, MissingFileOrFolderFails)
     EXPECT_NE(failureOf([] { DailyFlowFile::read("/nonexistent/flows.plt"); }).find("cannot be opened"),
               std::string::npos);
     EXPECT_NE(failureOf([] { DailyFlowFile::read(SAMPLES_DIR); }).find("is not a file"), std::string::npos);
+}
+
+TEST(Reader, HostileFilesEndInAMessageOrReadAsTheyShould)
+{
+    char name[] = "/tmp/flow_hostile_XXXXXX";
+    ASSERT_NE(::mkdtemp(name), nullptr);
+    const std::filesystem::path dir = name;
+    const std::string body = record(dateOf(1991, 1), 2.54) + record(dateOf(1991, 2), 5.08);
+    auto put = [](const std::filesystem::path& p, const std::string& text) {
+        std::ofstream(p, std::ios::binary) << text;
+    };
+    ASSERT_EQ(::mkfifo((dir / "pipe.plt").c_str(), 0644), 0);
+    std::filesystem::create_directories(dir / "folder.plt");
+    std::filesystem::create_symlink(dir / "gone.plt", dir / "dangling.plt");
+    put(dir / "binary.plt", std::string("\x7F" "ELF\2\1\1\0\0\0", 10) + body);
+    put(dir / "marked.plt", "\xEF\xBB\xBF" + body);
+    put(dir / (std::string(250, 'n') + ".plt"), body);
+    std::filesystem::create_hard_link(dir / "marked.plt", dir / "hard.plt");
+
+    const struct { const char* what; std::filesystem::path file; const char* reason; } cases[] = {
+        {"named pipe", dir / "pipe.plt", "is not a file"},
+        {"endless device", "/dev/zero", "is not a file"},
+        {"folder", dir / "folder.plt", "is not a file"},
+        {"dangling link", dir / "dangling.plt", "cannot be opened"},
+        {"binary file", dir / "binary.plt", "line 1 holds \"?ELF??????\" where a number is expected"},
+        {"byte-order mark", dir / "marked.plt", ""},
+        {"254-character name", dir / (std::string(250, 'n') + ".plt"), ""},
+        {"hard link", dir / "hard.plt", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string reason;
+        test::withinSeconds(c.what, [&] {
+            reason = failureOf([&] { DailyFlowFile::read(c.file.string()).requireRecords(2); });
+        });
+        if (*c.reason == '\0') EXPECT_EQ(reason, "");
+        else EXPECT_NE(reason.find(c.reason), std::string::npos) << reason;
+    }
+    std::filesystem::remove_all(dir);
 }
 
 TEST(FlowDayStatistics, SharesTotalAndFlowDays)

@@ -6,10 +6,10 @@
 #include "engine_root.h"
 #include "frmDMODRun.h"
 #include "frmStatemap.h"
+#include "real_program.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTabWidget>
 #include <QTemporaryDir>
 
@@ -27,18 +27,7 @@ protected:
         root = dir.path().toStdString();
         writeEngineRoot(root, 1960, 1962, engine.toStdString());
         // The engine runs as a real process; the scripted platform only records the start.
-        platform->onStart = [](const QString& program, const QStringList& arguments) {
-            QProcess p;
-            p.start(program.endsWith(QStringLiteral(".exe")) ? program.chopped(4) : program, arguments);
-            p.waitForFinished(-1);
-            ProgramExit e;
-            e.known = true;
-            e.crashed = p.exitStatus() == QProcess::CrashExit;
-            e.exitCode = p.exitCode();
-            const QStringList lines = QString::fromLocal8Bit(p.readAllStandardError()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-            if (!lines.isEmpty()) e.lastErrorLine = lines.last();
-            return e;
-        };
+        platform->onStart = runRealProgram;
         saved = sim::DataRoot();
         platform->folders.push_back(writeStateMapRoot(dir.path()));
         Forms::get<frmStatemap>()->setText(QStringLiteral("lblState"), QStringLiteral("Brevalon"));

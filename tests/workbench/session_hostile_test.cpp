@@ -1,6 +1,7 @@
 // Session files under hostile input: special files, huge and binary files, odd names, links,
 // and files and folders of other users. Every case ends in its message or its sound result
 // within a few seconds.
+#include "Bounded.h"
 #include "failure.h"
 #include "session.h"
 #include "session_file_size_limit.h"
@@ -11,37 +12,19 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <future>
-#include <iostream>
 #include <iterator>
 #include <optional>
-#include <thread>
 
 using namespace bio;
+using bio::test::withinSeconds;
 namespace fs = std::filesystem;
 
 namespace {
 
 constexpr uid_t kOtherUser = 65534; // "nobody" on most systems
-
-// Runs fn on a thread and gives it a few seconds: a case that hangs fails the whole run rather
-// than holding it for ever.
-void withinSeconds(const std::string& what, const std::function<void()>& fn)
-{
-    std::packaged_task<void()> task(fn);
-    auto done = task.get_future();
-    std::thread(std::move(task)).detach();
-    if (done.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
-        std::cerr << what << ": still running after 10 s" << std::endl;
-        std::_Exit(1);
-    }
-    done.get();
-}
 
 // The failure reason of fn, or nothing when it succeeded.
 std::optional<std::string> failureOf(const std::function<void()>& fn)
