@@ -188,11 +188,12 @@ const SoilLayerCurve& layerAt(const std::vector<SoilLayerCurve>& layers, double 
 
 double volumeDrained(const std::vector<SoilLayerCurve>& layers, double y)
 {
-    constexpr double dz = 0.5;
+    // Midpoints of 1 cm slices; the last slice may be shorter.
     double v = 0;
-    for (double z = dz / 2; z < y; z += dz) {
-        const SoilLayerCurve& l = layerAt(layers, z);
-        v += (l.curve.thetaS() - l.curve.theta(y - z)) * dz;
+    for (double z = 0; z < y; z += 1.0) {
+        const double dz = std::min(1.0, y - z), mid = z + dz / 2;
+        const SoilLayerCurve& l = layerAt(layers, mid);
+        v += (l.curve.thetaS() - l.curve.theta(y - mid)) * dz;
     }
     return v;
 }
@@ -220,7 +221,8 @@ double upwardFlux(const std::vector<SoilLayerCurve>& layers, double y, double ro
     if (heightReached(layers, y, kUnlimitedFlux, d) >= d) return kUnlimitedFlux;
     double lo = std::log(1e-9), hi = std::log(kUnlimitedFlux);
     if (heightReached(layers, y, std::exp(lo), d) < d) return 0;
-    for (int i = 0; i < 30; ++i) {
+    // 22 halvings of 23 units of ln q: within 0.001 % of the flux.
+    for (int i = 0; i < 22; ++i) {
         const double mid = (lo + hi) / 2;
         (heightReached(layers, y, std::exp(mid), d) >= d ? lo : hi) = mid;
     }
