@@ -795,9 +795,7 @@ void frmDMODRun::NewSoil()
 
 void frmDMODRun::Restart()
 {
-    auto* location = Forms::get<frmStatemap>();
-    location->show();
-    location->raise();
+    Forms::get<frmStatemap>()->showWindow();
     close();
 }
 

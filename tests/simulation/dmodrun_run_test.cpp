@@ -75,9 +75,24 @@ TEST_F(DMODRunGenerate, DrainChecksAtTheirBounds)
 
 TEST_F(DMODRunGenerate, RunsTheEngineAndChartsItsOutput)
 {
-    engineWrites(dailyOutput());
     auto* w = handOver();
+    // While the engine runs, the caption says what runs; its input files are complete by then.
+    QString captionDuringRun;
+    bool shownDuringRun = false;
+    size_t genBytesAtStart = 0;
+    platform->onStart = [&](const QString&, const QStringList&) {
+        captionDuringRun = text(w, QStringLiteral("lblProgress"));
+        shownDuringRun = !widget(w, QStringLiteral("lblProgress"))->isHidden();
+        genBytesAtStart = read(QStringLiteral("inputs/Run1.gen")).size();
+        write("outputs/run1.plt", dailyOutput());
+        ProgramExit e;
+        e.known = true;
+        return e;
+    };
     click(w, QStringLiteral("cmdContinue1"));
+    EXPECT_EQ(captionDuringRun, QStringLiteral("Simulating Free Drainage"));
+    EXPECT_TRUE(shownDuringRun);
+    EXPECT_EQ(genBytesAtStart, read(QStringLiteral("inputs/Run1.gen")).size());
     ASSERT_TRUE(platform->messages.empty()) << platform->messageTexts().join(QLatin1Char('|')).toStdString();
 
     // One engine start, hidden, with the project file as its one argument.
