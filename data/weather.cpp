@@ -177,16 +177,24 @@ const std::vector<ReferenceCity>& referenceCities()
 
 MonthlyNormals normalsAt(double lon, double lat)
 {
-    MonthlyNormals out;
-    double total = 0;
+    // The five nearest cities, weighted by the inverse cube of their distance: far cities do
+    // not pull a place towards the region's mean.
+    std::vector<std::pair<double, const ReferenceCity*>> near;
     for (const auto& c : referenceCities()) {
         const double dx = (lon - c.lon) * std::cos((lat + c.lat) / 2 * kPi / 180) * 111.2, dy = (lat - c.lat) * 111.2;
-        const double w = 1.0 / std::max(dx * dx + dy * dy, 1.0);
+        near.push_back({std::max(std::sqrt(dx * dx + dy * dy), 1.0), &c});
+    }
+    std::sort(near.begin(), near.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    near.resize(5);
+    MonthlyNormals out;
+    double total = 0;
+    for (const auto& [d, c] : near) {
+        const double w = 1.0 / (d * d * d);
         total += w;
         for (size_t m = 0; m < 12; ++m) {
-            out.precipCm[m] += w * c.normals.precipCm[m];
-            out.maxC[m] += w * c.normals.maxC[m];
-            out.minC[m] += w * c.normals.minC[m];
+            out.precipCm[m] += w * c->normals.precipCm[m];
+            out.maxC[m] += w * c->normals.maxC[m];
+            out.minC[m] += w * c->normals.minC[m];
         }
     }
     for (size_t m = 0; m < 12; ++m) {

@@ -12,7 +12,7 @@
 //    its monthly means are the normals, plus noise that is correlated from day to day and
 //    between the two; wet days are cooler by day and milder by night.
 // At a place between the cities each month's normals are the inverse-distance-weighted mean of
-// the cities' normals.
+// the nearest cities' normals.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -34,7 +34,8 @@ struct ReferenceCity {
 // The cities whose normals the generator is fitted to.
 const std::vector<ReferenceCity>& referenceCities();
 
-// The normals at a place: each value the inverse-square-distance weighted mean over the cities.
+// The normals at a place: each value the mean over the five nearest cities, weighted by the
+// inverse cube of the distance.
 MonthlyNormals normalsAt(double lon, double lat);
 
 // The chance that a day of a month with `precipCm` of normal precipitation is wet.
