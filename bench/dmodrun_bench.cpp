@@ -1,8 +1,9 @@
 // "Generate Daily Flows" of the model-run window on a 30-year free-drainage run (the input files,
 // the engine run, the EDF plot and the monthly design flows) against the engine run alone on the
 // same project file. Both start the real dmhydro in the same process; the ratio is printed at the
-// end. The data root is the sample one when DMODRUN_DATA_ROOT names it (with DMODRUN_STATE,
-// DMODRUN_COUNTY and DMODRUN_SOIL), else a synthetic one of 1960 to 1989.
+// end. The data root is DMODRUN_DATA_ROOT when set (with DMODRUN_STATE, DMODRUN_COUNTY and
+// DMODRUN_SOIL), else the sample data root made afresh by make_data_root beside this program
+// (Brevalon, Ashberridge, Selma), else a synthetic one of 1960 to 1989.
 #include "Form.h"
 #include "Platform.h"
 #include "StateMapRoot.h"
@@ -15,6 +16,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -63,8 +65,14 @@ Setup& setup()
             s.state = qEnvironmentVariable("DMODRUN_STATE", s.state);
             s.county = qEnvironmentVariable("DMODRUN_COUNTY", s.county);
             s.soil = qEnvironmentVariable("DMODRUN_SOIL", s.soil);
+        } else if (const QString maker = QCoreApplication::applicationDirPath() + QStringLiteral("/make_data_root");
+                   QFileInfo::exists(maker) &&
+                   QProcess::execute(maker, {s.dir.filePath(QStringLiteral("sample"))}) == 0) {
+            s.root = s.dir.filePath(QStringLiteral("sample"));
+            s.county = QStringLiteral("Ashberridge");
+            s.soil = QStringLiteral("Selma");
         } else {
-            s.root = s.dir.path();
+            s.root = s.dir.filePath(QStringLiteral("synthetic"));
             bio::test::writeEngineRoot(s.root.toStdString(), 1960, 1989, engine.toStdString());
         }
         auto p = std::make_unique<BenchPlatform>();
@@ -89,6 +97,14 @@ frmDMODRun* handedOver()
     w->setText(QStringLiteral("txtSoil"), s.soil);
     w->setText(indexed(QStringLiteral("txtDMInput"), 2), s.soil);
     w->InitializeSoilWeather();
+    static bool told = false;
+    if (!told) {
+        std::cout << "data root " << s.root.toStdString() << ", " << s.state.toStdString() << ", "
+                  << s.county.toStdString() << ", " << s.soil.toStdString() << ", years "
+                  << w->text(QStringLiteral("txtYear(0)")).toStdString() << " to "
+                  << w->text(QStringLiteral("txtYear(1)")).toStdString() << "\n";
+        told = true;
+    }
     return w;
 }
 

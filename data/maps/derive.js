@@ -248,35 +248,68 @@ function brevalonNames(n) {
     }
     return [...names];
 }
-// The counties: Lloyd-relaxed nearest-site cells of the pixels inside the outline.
+// The counties, laid out as the region's surveyed counties are: rows of nearly square cells,
+// each row's cells shifted against the last, cut by the outline; a cell left small by the cut
+// joins the neighbour it shares most border with. The cell size is the first (from small to
+// large) that leaves exactly n counties.
 function brevalonCounties(outlinePx, w, h, n) {
     const inside = new Int32Array(w * h).fill(NONE);
     fillRings(inside, w, h, [outlinePx], 0);
-    const pix = [];
-    for (let p = 0; p < w * h; ++p) if (inside[p] === 0) pix.push(p);
-    const rnd = random(424262);
-    let sites = [];
-    for (let i = 0; i < n; ++i) { const p = pix[Math.floor(rnd() * pix.length)]; sites.push([p % w + 0.5, Math.floor(p / w) + 0.5]); }
-    const label = new Int32Array(w * h).fill(NONE);
-    const assign = () => {
-        for (const p of pix) {
-            const x = p % w + 0.5, y = Math.floor(p / w) + 0.5;
-            let bi = 0, bd = Infinity;
-            for (let i = 0; i < n; ++i) {
-                const dx = x - sites[i][0], dy = y - sites[i][1], d = dx * dx + dy * dy;
-                if (d < bd) { bd = d; bi = i; }
-            }
-            label[p] = bi;
-        }
-    };
-    for (let it = 0; it < 40; ++it) {
-        assign();
-        const sum = sites.map(() => [0, 0, 0]);
-        for (const p of pix) { const s = sum[label[p]]; s[0] += p % w + 0.5; s[1] += Math.floor(p / w) + 0.5; s[2]++; }
-        sites = sum.map((s, i) => (s[2] ? [s[0] / s[2], s[1] / s[2]] : sites[i]));
+    for (let size = 20; size < 60; size += 0.05) {
+        const label = gridCells(inside, w, h, size);
+        const ids = [...new Set(label.filter((l) => l >= 0))];
+        if (ids.length !== n) continue;
+        const index = new Map(ids.sort((p, q) => p - q).map((id, i) => [id, i]));
+        return label.map((l) => (l >= 0 ? index.get(l) : l));
     }
-    assign();
-    return label;
+    throw new Error('no cell size gives ' + n + ' counties');
+}
+function gridCells(inside, w, h, size) {
+    const rnd = random(424262);
+    const label = new Int32Array(w * h).fill(NONE);
+    let id = 0;
+    // Bands of three or four rows share their column lines, as counties between two correction
+    // lines of a land survey do; each band's columns are laid anew.
+    let cols = [], rowsLeft = 0;
+    for (let y0 = 0; y0 < h;) {
+        if (rowsLeft === 0) {
+            rowsLeft = 3 + Math.floor(rnd() * 2);
+            cols = [];
+            for (let x0 = -Math.floor(rnd() * size); x0 < w;) {
+                const colW = Math.max(4, Math.round(size * (0.8 + 0.4 * rnd())));
+                cols.push([x0, colW]); x0 += colW;
+            }
+        }
+        --rowsLeft;
+        const rowH = Math.max(4, Math.round(size * (0.85 + 0.3 * rnd())));
+        for (const [x0, colW] of cols) {
+            for (let y = y0; y < Math.min(h, y0 + rowH); ++y)
+                for (let x = Math.max(0, x0); x < Math.min(w, x0 + colW); ++x)
+                    if (inside[y * w + x] === 0) label[y * w + x] = id;
+            ++id;
+        }
+        y0 += rowH;
+    }
+    // Small cells join a neighbour, the smallest first, until none is left below 45 % of a cell.
+    for (;;) {
+        const area = new Map();
+        for (const l of label) if (l >= 0) area.set(l, (area.get(l) || 0) + 1);
+        let small = -1, smallArea = 0.45 * size * size;
+        for (const [l, a] of [...area].sort((p, q) => p[0] - q[0])) if (a < smallArea) { small = l; smallArea = a; }
+        if (small < 0) return label;
+        const shared = new Map();
+        for (let y = 0; y < h; ++y) for (let x = 0; x < w; ++x) {
+            if (label[y * w + x] !== small) continue;
+            for (const [nx, ny] of [[x + 1, y], [x - 1, y], [x, y + 1], [x, y - 1]]) {
+                if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+                const o = label[ny * w + nx];
+                if (o >= 0 && o !== small) shared.set(o, (shared.get(o) || 0) + 1);
+            }
+        }
+        let to = -1, most = 0;
+        for (const [o, c] of [...shared].sort((p, q) => p[0] - q[0])) if (c > most) { to = o; most = c; }
+        for (let p = 0; p < w * h; ++p) if (label[p] === small) label[p] = to; // NONE when it has no neighbour
+    }
 }
 
 // ---- The maps -------------------------------------------------------------------------------------

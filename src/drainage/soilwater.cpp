@@ -244,7 +244,11 @@ ModelSoil deriveModelSoil(const SoilCharacteristic& soil)
     for (int y = 0; y <= ymax; ++y) {
         const double M = top.curve.thetaS() - top.curve.theta(y);
         m.greenAmpt.push_back({double(y), top.ks * M * top.curve.suctionIntegral(y), top.ks});
-        m.drained.push_back({double(y), volumeDrained(soil.layers, y), upwardFlux(soil.layers, y, m.fluxRootCm)});
+        // The bisection's steps can leave the flux a hair above the one a step shallower; the
+        // flux does not rise with depth, and the reader of the file holds it to that.
+        const double flux = std::min(upwardFlux(soil.layers, y, m.fluxRootCm),
+                                     m.drained.empty() ? kUnlimitedFlux : m.drained.back().upwardFlux);
+        m.drained.push_back({double(y), volumeDrained(soil.layers, y), flux});
     }
     return m;
 }

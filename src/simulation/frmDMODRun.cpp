@@ -410,10 +410,7 @@ void frmDMODRun::InitializeSoilWeather()
 {
     strSelectedCounty = text(QStringLiteral("txtCounty")).toStdString();
     strSelectedSoil = text(QStringLiteral("txtSoil")).toStdString();
-    strSelectedCrop = text(QStringLiteral("cboCrop")).toStdString();
-    if (strSelectedCrop == "Continuous Corn") intCropflag = 1;
-    else if (strSelectedCrop == "Continuous Soybean") intCropflag = 2;
-    else if (strSelectedCrop == "Corn/Soybean Rotation") intCropflag = 3;
+    TakeCropPractice();
     intWTMflag = 0;
 
     const char* missing = nullptr;
@@ -428,6 +425,14 @@ void frmDMODRun::InitializeSoilWeather()
     ShowProgress(QStringLiteral("Soil Files Initialized"));
     ReadClimateFile();
     setText(QStringLiteral("lblProgress"), QStringLiteral("Weather Files Initialized"));
+}
+
+void frmDMODRun::TakeCropPractice()
+{
+    strSelectedCrop = text(QStringLiteral("cboCrop")).toStdString();
+    if (strSelectedCrop == "Continuous Corn") intCropflag = 1;
+    else if (strSelectedCrop == "Continuous Soybean") intCropflag = 2;
+    else if (strSelectedCrop == "Corn/Soybean Rotation") intCropflag = 3;
 }
 
 void frmDMODRun::SetDrainParameters()
@@ -653,6 +658,8 @@ void frmDMODRun::GenerateDailyFlows()
     ShowProgress(QStringLiteral("Writing Drainage Input Files"));
     SetDrainParameters();
     if (ErrorFlag == 1) return;
+    // The crop practice shown is the one that runs, also when it was changed after the hand-over.
+    TakeCropPractice();
     INFILE = "Run";
     ShowProgress(QStringLiteral("Simulating Free Drainage"));
     DrainDepth = DrainDepth1;
@@ -788,9 +795,7 @@ void frmDMODRun::NewSoil()
 
 void frmDMODRun::Restart()
 {
-    auto* location = Forms::get<frmStatemap>();
-    location->show();
-    location->raise();
+    Forms::get<frmStatemap>()->showWindow();
     close();
 }
 

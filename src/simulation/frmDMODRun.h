@@ -27,6 +27,8 @@ public:
 
     // Reads the soil layer file and the county's climate index file (after the hand-over).
     void InitializeSoilWeather();
+    // strSelectedCrop and intCropflag from cboCrop (a text that is no crop practice keeps the flag).
+    void TakeCropPractice();
     // Reads, checks and converts the drain values: ErrorFlag 1 and the values in feet after a
     // failed check, else ErrorFlag 0 and DrainSpace1, DrainDepth1 in whole centimetres.
     void SetDrainParameters();

@@ -92,7 +92,7 @@ void frmDMODRun::RunManagedDrainage()
         RaiseDayG = number(QStringLiteral("cboRaiseDayG"));
         LowerMonG = text(QStringLiteral("cboLowerMonG")).toStdString();
         LowerDayG = checkedInt16(number(QStringLiteral("cboLowerDayG")),
-                                 "the growing-season day to lower the weir is beyond the range of a day");
+                                 "the growing-season day to lower the weir is too large");
         WTDG = number(QStringLiteral("txtWTDG"));
     }
 

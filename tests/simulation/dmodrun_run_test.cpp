@@ -7,6 +7,7 @@
 #include <QChartView>
 #include <QAbstractBarSeries>
 #include <QBarSet>
+#include <QComboBox>
 #include <QDir>
 #include <QTabWidget>
 #include <QXYSeries>
@@ -74,9 +75,24 @@ TEST_F(DMODRunGenerate, DrainChecksAtTheirBounds)
 
 TEST_F(DMODRunGenerate, RunsTheEngineAndChartsItsOutput)
 {
-    engineWrites(dailyOutput());
     auto* w = handOver();
+    // While the engine runs, the caption says what runs; its input files are complete by then.
+    QString captionDuringRun;
+    bool shownDuringRun = false;
+    size_t genBytesAtStart = 0;
+    platform->onStart = [&](const QString&, const QStringList&) {
+        captionDuringRun = text(w, QStringLiteral("lblProgress"));
+        shownDuringRun = !widget(w, QStringLiteral("lblProgress"))->isHidden();
+        genBytesAtStart = read(QStringLiteral("inputs/Run1.gen")).size();
+        write("outputs/run1.plt", dailyOutput());
+        ProgramExit e;
+        e.known = true;
+        return e;
+    };
     click(w, QStringLiteral("cmdContinue1"));
+    EXPECT_EQ(captionDuringRun, QStringLiteral("Simulating Free Drainage"));
+    EXPECT_TRUE(shownDuringRun);
+    EXPECT_EQ(genBytesAtStart, read(QStringLiteral("inputs/Run1.gen")).size());
     ASSERT_TRUE(platform->messages.empty()) << platform->messageTexts().join(QLatin1Char('|')).toStdString();
 
     // One engine start, hidden, with the project file as its one argument.
@@ -115,6 +131,21 @@ TEST_F(DMODRunGenerate, RunsTheEngineAndChartsItsOutput)
     EXPECT_EQ(text(w, QStringLiteral("lblProgress")), QStringLiteral("Simulating Free Drainage"));
     EXPECT_TRUE(widget(w, QStringLiteral("lblBack"))->isHidden());
     EXPECT_TRUE(widget(w, QStringLiteral("lblFace"))->isHidden());
+}
+
+TEST_F(DMODRunGenerate, ACropPracticeChosenAfterTheHandOverIsTheOneThatRuns)
+{
+    engineWrites(dailyOutput());
+    auto* w = handOver();
+    qobject_cast<QComboBox*>(widget(w, QStringLiteral("cboCrop")))->setCurrentIndex(1);
+    click(w, QStringLiteral("cmdContinue1"));
+    EXPECT_EQ(w->intCropflag, 2);
+    const std::string prj = read(QStringLiteral("inputs/Run1.prj"));
+    EXPECT_NE(prj.find("NumCrop=1\r\nCrop1=" + path(QStringLiteral("crops/soybeans.cin")).toStdString() + "\r\n"),
+              std::string::npos);
+    const std::string gen = read(QStringLiteral("inputs/Run1.gen"));
+    EXPECT_NE(gen.find(" - Drummer - Continuous Soybean\r\n"), std::string::npos);
+    EXPECT_NE(gen.find("\r\n 5 1 915       30.00\r\n 5 1 915\r\n"), std::string::npos);
 }
 
 TEST_F(DMODRunGenerate, ASecondRunRewritesRun1AndReplacesTheCharts)
@@ -253,6 +284,16 @@ TEST_F(DMODRunGenerate, SaveWithoutOutputOrCancelledLeavesFilesAsTheyWere)
     ASSERT_EQ(platform->messages.size(), 1u);
     EXPECT_TRUE(platform->messages[0].text.contains(QStringLiteral("run1.plt")));
     EXPECT_EQ(read(QStringLiteral("kept.plt")), "earlier\r\n");
+
+    // A copy that cannot be written is told, and leaves no partial file.
+    engineWrites(dailyOutput());
+    click(w, QStringLiteral("cmdContinue1"));
+    platform->messages.clear();
+    platform->files.push_back(path(QStringLiteral("no such folder/flows.plt")));
+    click(w, QStringLiteral("cmdSavePlot(0)"));
+    ASSERT_EQ(platform->messages.size(), 1u);
+    EXPECT_TRUE(platform->messages[0].text.contains(QStringLiteral("flows.plt"))) << platform->messages[0].text.toStdString();
+    EXPECT_FALSE(exists("no such folder"));
 }
 
 } // namespace
