@@ -10,31 +10,16 @@
 
 #include <QApplication>
 #include <QListWidget>
-#include <QProcess>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
 
-#include <memory>
+#ifdef MAKE_DATA_ROOT
+#include "../data/sampleroot.h"
+#endif
 
 namespace bio::test {
 namespace {
-
-#ifdef MAKE_DATA_ROOT
-// Made once for the test binary: the generator takes a while.
-const QString& sampleRoot()
-{
-    static std::unique_ptr<QTemporaryDir> dir;
-    static QString root;
-    if (!dir) {
-        dir = std::make_unique<QTemporaryDir>();
-        root = dir->filePath(QStringLiteral("root"));
-        if (QProcess::execute(QStringLiteral(MAKE_DATA_ROOT), {root}) != 0) root.clear();
-    }
-    return root;
-}
-#endif
 
 // The first soil node of a tree (a node without children under a letter node).
 QTreeWidgetItem* firstSoil(QTreeWidget* t)
@@ -60,8 +45,8 @@ TEST_P(StatemapSampleTest, FromTheStateMapToTheHandOver)
 #ifndef MAKE_DATA_ROOT
     GTEST_SKIP() << "no sample data generator in this build";
 #else
-    const QString& root = sampleRoot();
-    ASSERT_FALSE(root.isEmpty()) << "the generator failed";
+    const QString root = QString::fromStdString(sampleRoot().string());
+    ASSERT_FALSE(root.isEmpty()) << "the generator failed: " << sampleRootError();
     const int state = GetParam();
     const sim::StateRow& row = sim::stateRow(state);
     platform->folders.push_back(root);
