@@ -31,36 +31,64 @@ int daysIn(int y, int m)
     return m == 2 && leap(y) ? 29 : d[m - 1];
 }
 
-// An annual curve a0 + sum over k = 1, 2 of a_k cos(k w t) + b_k sin(k w t), t the day of the
-// year, fitted to twelve monthly means.
+// Days of each month in an average year (February 28.25).
+constexpr std::array<double, 12> kMonthDays{31, 28.25, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+
+// An annual curve a0 + sum over k = 1 to 3 of a_k cos(k w t) + b_k sin(k w t), t the day of
+// the year (0 at the start of 1 January) and w = 2 pi / 365.25, fitted to twelve monthly means.
+constexpr int kHarmonics = 3, kTerms = 1 + 2 * kHarmonics;
 struct Harmonics {
-    double a0 = 0;
-    std::array<double, 2> a{}, b{};
+    std::array<double, kTerms> c{};
+    static double term(int j, double day)
+    {
+        if (j == 0) return 1;
+        const int k = (j + 1) / 2;
+        const double x = 2 * kPi * k * day / 365.25;
+        return j % 2 ? std::cos(x) : std::sin(x);
+    }
     double at(double day) const
     {
-        const double w = 2 * kPi * day / 365.25;
-        return a0 + a[0] * std::cos(w) + b[0] * std::sin(w) + a[1] * std::cos(2 * w) + b[1] * std::sin(2 * w);
+        double v = 0;
+        for (int j = 0; j < kTerms; ++j) v += c[static_cast<size_t>(j)] * term(j, day);
+        return v;
     }
 };
 
-// With the months' middles equally spaced the least-squares fit is the discrete Fourier sum;
-// dividing each harmonic by the damping that averaging over a month gives (sin(x)/x with
-// x = k pi / 12) makes the curve's monthly means match the normals rather than its mid-month values.
+// Least squares on the months' means of the curve (each term averaged over the month's days),
+// not on its values at mid-month, so that the curve's monthly means come back to the normals.
 Harmonics fitHarmonics(const std::array<double, 12>& monthly)
 {
-    Harmonics h;
-    for (double v : monthly) h.a0 += v / 12.0;
-    for (int k = 1; k <= 2; ++k) {
-        double a = 0, b = 0;
-        for (int m = 0; m < 12; ++m) {
-            const double phase = 2 * kPi * k * (m + 0.5) / 12.0;
-            a += monthly[static_cast<size_t>(m)] * std::cos(phase) / 6.0;
-            b += monthly[static_cast<size_t>(m)] * std::sin(phase) / 6.0;
+    std::array<std::array<double, kTerms>, 12> A{};
+    double start = 0;
+    for (size_t m = 0; m < 12; ++m) {
+        const int steps = 100;
+        for (int j = 0; j < kTerms; ++j) {
+            double sum = 0;
+            for (int i = 0; i < steps; ++i) sum += Harmonics::term(j, start + kMonthDays[m] * (i + 0.5) / steps);
+            A[m][static_cast<size_t>(j)] = sum / steps;
         }
-        const double x = k * kPi / 12.0, damping = std::sin(x) / x;
-        h.a[static_cast<size_t>(k - 1)] = a / damping;
-        h.b[static_cast<size_t>(k - 1)] = b / damping;
+        start += kMonthDays[m];
     }
+    // Normal equations, solved by Gaussian elimination with partial pivoting.
+    std::array<std::array<double, kTerms + 1>, kTerms> N{};
+    for (int r = 0; r < kTerms; ++r)
+        for (size_t m = 0; m < 12; ++m) {
+            for (int q = 0; q < kTerms; ++q) N[static_cast<size_t>(r)][static_cast<size_t>(q)] += A[m][static_cast<size_t>(r)] * A[m][static_cast<size_t>(q)];
+            N[static_cast<size_t>(r)][kTerms] += A[m][static_cast<size_t>(r)] * monthly[m];
+        }
+    for (size_t col = 0; col < kTerms; ++col) {
+        size_t pivot = col;
+        for (size_t r = col + 1; r < kTerms; ++r)
+            if (std::abs(N[r][col]) > std::abs(N[pivot][col])) pivot = r;
+        std::swap(N[col], N[pivot]);
+        for (size_t r = 0; r < kTerms; ++r) {
+            if (r == col) continue;
+            const double f = N[r][col] / N[col][col];
+            for (size_t q = col; q <= kTerms; ++q) N[r][q] -= f * N[col][q];
+        }
+    }
+    Harmonics h;
+    for (size_t j = 0; j < kTerms; ++j) h.c[j] = N[j][kTerms] / N[j][j];
     return h;
 }
 
@@ -227,7 +255,7 @@ DailyWeather generateWeather(const MonthlyNormals& normals, int firstYear, int l
     for (size_t m = 0; m < 12; ++m) {
         wetFraction[m] = wetDayFraction(normals.precipCm[m]);
         // Mean depth of a wet day, so that the expected month total is the normal.
-        wetMean[m] = normals.precipCm[m] / (wetFraction[m] * 30.4375);
+        wetMean[m] = normals.precipCm[m] / (wetFraction[m] * kMonthDays[m]);
     }
     DailyWeather out;
     bool wet = false;

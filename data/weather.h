@@ -8,7 +8,7 @@
 //  - A wet day's depth is drawn from a gamma distribution whose mean makes the expected monthly
 //    total equal the normal; the storm is spread over a run of hours, short and peaked in the
 //    warm season, longer and flatter in the cold one.
-//  - Daily maximum and minimum temperatures are an annual curve of two harmonics, fitted so that
+//  - Daily maximum and minimum temperatures are an annual curve of three harmonics, fitted so that
 //    its monthly means are the normals, plus noise that is correlated from day to day and
 //    between the two; wet days are cooler by day and milder by night.
 // At a place between the cities each month's normals are the inverse-distance-weighted mean of
