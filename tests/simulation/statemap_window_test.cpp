@@ -133,6 +133,17 @@ TEST_F(StatemapTest, TheChosenFolderLosesItsTrailingSeparator)
     EXPECT_TRUE(platform->messages.empty());
 }
 
+TEST_F(StatemapTest, TheRootFolderGivesAnEmptyDataRoot)
+{
+    // As after a Cancel, every path then starts at the root: the state map is "/midwest0.bmp".
+    platform->folders.push_back(QStringLiteral("/"));
+    click(Forms::get<frmExceedanceProbability>(), QStringLiteral("cmdGetPlotFile"));
+    EXPECT_EQ(sim::DataRoot(), "");
+    ASSERT_EQ(platform->messages.size(), 1u);
+    EXPECT_TRUE(platform->messages[0].text.contains(QStringLiteral(" /midwest0.bmp")))
+        << platform->messages[0].text.toStdString();
+}
+
 TEST_F(StatemapTest, AMissingOrShortStateFileStopsTheCreationWithOneMessage)
 {
     // The window is created from the exceedance window's button; a failed load keeps no window.
