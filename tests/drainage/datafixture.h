@@ -4,6 +4,7 @@
 // drainage design line computed as the window computes it), crop files, weather records and a
 // soil made by dmsoilp. Each fixture lives in its own temporary folder.
 #include "cropfiles.h"
+#include "generalinput.h"
 #include "recordfiles.h"
 #include "soilwater.h"
 #include "synthetic.h"
@@ -95,29 +96,11 @@ inline std::string claySoi()
            " .27874 , 1000 \r\n .18969 , 15000 \r\n 45.72 , 30.48 , 1 \r\n";
 }
 
-// Hooghoudt's equivalent depth by Moody's approximation and Kirkham's G, as the model-run window
-// computes them for its design line.
+// The drainage design line as the model-run window computes it (Hooghoudt's equivalent depth by
+// Moody's approximation, Kirkham's G).
 inline std::string designLine(double h, double drainDepth, double spacing, double r = 0.51)
 {
-    const double pi = 3.141593, d = h - drainDepth, L = spacing, x = d / L;
-    double de;
-    if (x > 0 && x < 0.3)
-        de = d / (1 + x * (2.546479 * std::log(d / r) - (3.55 - 1.6 * x + 2 * x * x)));
-    else
-        de = pi * L / (8 * (std::log(L / r) - 1.15));
-    const double a = std::cos(pi * r / (2 * h)), b = std::cos(pi * (2 * d - r) / (2 * h));
-    double S = 0;
-    for (int m = 1;; ++m) {
-        const double C = std::cosh(pi * m * L / (2 * h));
-        const double t = std::log((C + a) * (C - b) / ((C - a) * (C + b)));
-        S += t;
-        if (t < 0.1) break;
-    }
-    double G = 2 * std::log(std::tan(pi * (2 * d - r) / (4 * h)) / std::tan(pi * r / (4 * h))) + 2 * S;
-    G = std::floor(G * 100) / 100;
-    char buf[128];
-    std::snprintf(buf, sizeof buf, "%10.2f%10.2f%10.2f%10.2f%10.2f%10.2f%10.2f%10.2f", drainDepth, de, spacing, 1.0, 5.3, 1.0, G, 100.0);
-    return buf;
+    return bio::sim::ComputeDrainageDesign(drainDepth, spacing, h, r).line();
 }
 
 struct Options {

@@ -303,3 +303,32 @@ TEST(DailyOutput, ColumnsAndDates)
     const std::string text = formatDailyOutput({{1991, 365, 1.23456, 0, 0.1, 0.25, 80.5, 3.1, 0}});
     EXPECT_EQ(text, "1991.99932 1.2346 0.0000 0.1000 0.2500 80.50 3.1000 0.0000\r\n");
 }
+
+// ET meets the crop's demand while the water table feeds the roots; with the water table deep
+// the root zone dries and ET falls short of it, less and less as the days go by.
+TEST(Evapotranspiration, LimitedByTheUpwardFluxAndTheRootZone)
+{
+    auto dry = [](double startDepth) {
+        const ModelSoil sandyLoam = soilOf(fixture::vanGenuchtenSoi(.039, .387, .0267, 1.449, 1.595, 200));
+        DrainageDesign d = designFor(30480, 1.595); // 1000 ft: the drains hardly matter
+        d.impermeableDepthCm = 200;
+        d.layers = {{200, 1.595}};
+        ModelInputs in = drainageOnly(200, sandyLoam, d);
+        in.initialWaterTableCm = startDepth;
+        in.climate.latitude = 0; // 12-hour days: the same demand every day
+        for (WeatherDay& w : in.climate.days) w = WeatherDay{{}, 30, 20};
+        in.season.roots = {{1, 60}, {365, 60}};
+        for (CropFile& c : in.crops) c.bareSoilCoefficient = 1, c.cropCoefficient.fill(1);
+        return simulate(in);
+    };
+    const double demand = thornthwaitePetCm(25, 50, 0, 1);
+    const std::vector<DayResult> shallow = dry(20), deep = dry(190);
+    // Water table within the root zone: ET is the demand.
+    EXPECT_NEAR(shallow[0].et, demand, 1e-9);
+    EXPECT_NEAR(shallow[5].et, demand, 1e-9);
+    // Water table near the impermeable layer: once the root zone has given up its water
+    // (about 7 cm in this soil), ET falls.
+    EXPECT_LT(deep[150].et, 0.5 * demand);
+    for (size_t i = 1; i < 200; ++i) EXPECT_LE(deep[i].et, deep[i - 1].et + 1e-9) << i;
+    EXPECT_LT(sum(deep, &DayResult::et), sum(shallow, &DayResult::et));
+}
