@@ -92,9 +92,11 @@ std::string madeUpName(Random& rnd)
 }
 
 // A name the location window's list rules would misread (holding "muck", "peat" or "elma" in
-// its body) is not used.
+// its body), or one no one would pronounce, is not used.
 bool usable(const std::string& base)
 {
+    for (size_t i = 2; i < base.size(); ++i)
+        if (base[i] == base[i - 1] && base[i] == base[i - 2]) return false; // "Hoooner"
     return base.size() >= 4 && base.size() <= 12 && base.find("muck") == std::string::npos &&
            base.find("peat") == std::string::npos && base.find("elma") == std::string::npos;
 }
