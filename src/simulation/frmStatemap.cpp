@@ -432,6 +432,18 @@ void frmStatemap::continueClicked()
 
 void frmStatemap::MapLoad()
 {
+    // A load that stops on a missing or short file leaves no county or soil of the state before:
+    // picked from such leftovers, a county would be painted on the wrong map and a soil's stem
+    // taken from another state's table.
+    counties_.clear();
+    countySeeds_.clear();
+    soils_.clear();
+    {
+        const QScopedValueRollback filling(fillingList_, true);
+        control<QListWidget>(QStringLiteral("lstStates"))->clear();
+    }
+    control<QTreeWidget>(QStringLiteral("tvwSoilSeries"))->clear();
+    control<QTreeWidget>(QStringLiteral("tvwCountySoils"))->clear();
     const std::string folder = stateWord_ + "\\" + stateWord_;
     loadPicture(control<PictureBox>(QStringLiteral("picSoil")), underDataRoot(folder + "seriesloc0.bmp"),
                 "the soil-distribution map");

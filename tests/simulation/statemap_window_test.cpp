@@ -346,6 +346,49 @@ TEST_F(StatemapTest, ShortOrMissingStateTablesStopContinue)
     }
 }
 
+TEST_F(StatemapTest, AStoppedContinueKeepsNothingOfTheStateBefore)
+{
+    // Minnesota loads whole; Brevalon then stops at its county table or at its soil table.
+    struct Case {
+        const char* missing;
+        int listed; // Brevalon's counties, once its county table was read
+    } cases[] = {
+        {"Brevalon/Brevaloncounties.csv", 0},
+        {"Brevalon/Brevalonsoils.csv", 102},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.missing);
+        Forms::reset();
+        platform->messages.clear();
+        DataRootFixture d;
+        d.writeState(0);
+        d.writeState(1);
+        d.remove(QString::fromLatin1(c.missing));
+        platform->folders = {d.root()};
+        auto* w = Forms::get<frmStatemap>();
+        w->showWindow();
+        click(w, QStringLiteral("OptState(1)"));
+        click(w, QStringLiteral("Command1"));
+        clickEntry(w, 0);
+        clickNode(w, QStringLiteral("tvwSoilSeries"), QStringLiteral("BR 17"));
+        ASSERT_TRUE(platform->messages.empty()) << platform->messageTexts().join('|').toStdString();
+        click(w, QStringLiteral("cmdPath"));
+        click(w, QStringLiteral("OptState(0)"));
+        click(w, QStringLiteral("Command1"));
+        ASSERT_EQ(platform->messages.size(), 1u);
+        EXPECT_EQ(list(w)->count(), c.listed);
+        EXPECT_EQ(tree(w, QStringLiteral("tvwSoilSeries"))->topLevelItemCount(), 0);
+        EXPECT_EQ(tree(w, QStringLiteral("tvwCountySoils"))->topLevelItemCount(), 0);
+        // The soil chosen in Minnesota takes no soil-file stem from Minnesota's table.
+        setText(w, QStringLiteral("txtLocation"), QStringLiteral("Ashby"));
+        auto* run = Forms::get<frmDMODRun>();
+        const QString stem = text(run, QStringLiteral("txtDMInput(2)"));
+        click(w, QStringLiteral("cmdContinue"));
+        EXPECT_EQ(text(run, QStringLiteral("txtSoil")), QStringLiteral("Drummer"));
+        EXPECT_EQ(text(run, QStringLiteral("txtDMInput(2)")), stem);
+    }
+}
+
 TEST_F(StatemapTest, ACountyFromTheList)
 {
     auto* w = openState(0);
