@@ -383,9 +383,9 @@ void prepareSoilFiles(const fs::path& soi)
     const SoilCharacteristic soil = parseSoilCharacteristic(readWholeFile(soi, soi.string()), soi.string());
     const ModelSoilTexts t = formatModelSoil(deriveModelSoil(soil));
     fs::path p = soi;
-    writeFileAtomically(p.replace_extension(".sin"), t.sin);
-    writeFileAtomically(p.replace_extension(".mis"), t.mis);
-    writeFileAtomically(p.replace_extension(".wdv"), t.wdv);
+    writeFilesAtomically({{fs::path(p).replace_extension(".sin"), t.sin},
+                          {fs::path(p).replace_extension(".mis"), t.mis},
+                          {fs::path(p).replace_extension(".wdv"), t.wdv}});
 }
 
 } // namespace drainage

@@ -83,8 +83,9 @@ ModelSoilTexts formatModelSoil(const ModelSoil& soil);
 ModelSoil parseModelSoil(std::string_view sin, const std::string& sinName, std::string_view mis,
                          const std::string& misName, std::string_view wdv, const std::string& wdvName);
 
-// dmsoilp: reads `soi` and writes the three files beside it with the same stem, each atomically.
-// Nothing is written when the soil file cannot be read. Throws InputError.
+// dmsoilp: reads `soi` and writes the three files beside it with the same stem, as one set: all
+// or none replace the earlier ones. Nothing is written when the soil file cannot be read.
+// Throws InputError.
 void prepareSoilFiles(const std::filesystem::path& soi);
 
 } // namespace drainage

@@ -130,25 +130,44 @@ std::string readWholeFile(const fs::path& path, const std::string& shown)
     return ss.str();
 }
 
-void writeFileAtomically(const fs::path& path, const std::string& content)
+namespace {
+
+fs::path temporaryFor(const fs::path& path) { return path.string() + ".tmp" + std::to_string(::getpid()); }
+
+void writeTemporary(const fs::path& path, const std::string& content)
 {
-    const fs::path tmp = path.string() + ".tmp" + std::to_string(::getpid());
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out) throw InputError(path.string(), 0, "cannot be written (folder missing or not writable)");
-        out.write(content.data(), static_cast<std::streamsize>(content.size()));
-        out.close();
-        if (!out) {
-            std::error_code ec;
-            fs::remove(tmp, ec);
-            throw InputError(path.string(), 0, "cannot be written (disk full?)");
-        }
-    }
+    const fs::path tmp = temporaryFor(path);
+    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+    if (!out) throw InputError(path.string(), 0, "cannot be written (folder missing or not writable)");
+    out.write(content.data(), static_cast<std::streamsize>(content.size()));
+    out.close();
+    if (!out) throw InputError(path.string(), 0, "cannot be written (disk full?)");
+}
+
+} // namespace
+
+void writeFileAtomically(const fs::path& path, const std::string& content) { writeFilesAtomically({{path, content}}); }
+
+void writeFilesAtomically(const std::vector<std::pair<fs::path, std::string>>& files)
+{
     std::error_code ec;
-    fs::rename(tmp, path, ec);
-    if (ec) {
-        fs::remove(tmp, ec);
-        throw InputError(path.string(), 0, "cannot be replaced");
+    // A target that is a folder (or anything but a file) could not be replaced: found before any
+    // file of the set is touched.
+    for (const auto& f : files)
+        if (fs::exists(f.first, ec) && !fs::is_regular_file(f.first, ec))
+            throw InputError(f.first.string(), 0, "cannot be replaced: it is not a plain file");
+    try {
+        for (const auto& [path, content] : files) writeTemporary(path, content);
+    } catch (const InputError&) {
+        for (const auto& f : files) fs::remove(temporaryFor(f.first), ec);
+        throw;
+    }
+    for (size_t i = 0; i < files.size(); ++i) {
+        fs::rename(temporaryFor(files[i].first), files[i].first, ec);
+        if (ec) {
+            for (size_t k = i; k < files.size(); ++k) fs::remove(temporaryFor(files[k].first), ec);
+            throw InputError(files[i].first.string(), 0, "cannot be replaced");
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace drainage {
@@ -36,5 +37,8 @@ std::string readWholeFile(const std::filesystem::path& path, const std::string& 
 // Writes `content` to a temporary file beside `path` and renames it over `path`; throws
 // InputError naming the target when that fails (the temporary is removed).
 void writeFileAtomically(const std::filesystem::path& path, const std::string& content);
+// Several files that belong together: all are written to temporaries first, and renamed only
+// once every one is complete, so a failure leaves the earlier set as it was.
+void writeFilesAtomically(const std::vector<std::pair<std::filesystem::path, std::string>>& files);
 
 } // namespace drainage

@@ -93,7 +93,7 @@ inline std::string vanGenuchtenSoi(double thetaR, double thetaS, double alpha, d
 // writes them.
 inline std::string claySoi()
 {
-    return "Based on Layers in TAVR Official Series Description\r\n 1 , 0 \r\n 18 , .615 , 152 \r\n"
+    return "Clay, one layer of 60 in\r\n 1 , 0 \r\n 18 , .615 , 152 \r\n"
            " .459 , 0 \r\n .45689 , 4 \r\n .45259 , 10 \r\n .44472 , 20 \r\n .43688 , 30 \r\n .42942 , 40 \r\n"
            " .42242 , 50 \r\n .41592 , 60 \r\n .40429 , 80 \r\n .39424 , 100 \r\n .38549 , 120 \r\n"
            " .37093 , 160 \r\n .35925 , 200 \r\n .3496 , 240 \r\n .3344 , 320 \r\n .31793 , 440 \r\n"

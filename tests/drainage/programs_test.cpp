@@ -190,6 +190,22 @@ TEST(Dmsoilp, BadSoilFilesGiveOneLineAndNoOutput)
     EXPECT_NE(err.find("/nonexistent/x.soi"), std::string::npos);
 }
 
+// The three model files are one set: when one cannot be written none replaces the earlier ones.
+TEST(Dmsoilp, AFileThatCannotBeWrittenLeavesTheEarlierSet)
+{
+    const fs::path dir = makeTempDir("soilset");
+    writeFile(dir / "Clay.soi", claySoi());
+    writeFile(dir / "Clay.sin", "earlier");
+    fs::create_directory(dir / "Clay.mis"); // in the way of the new file
+    std::string err;
+    EXPECT_EQ(runProgram("dmsoilp", (dir / "Clay.soi").string(), &err), 1);
+    EXPECT_NE(err.find("Clay.mis"), std::string::npos) << err;
+    EXPECT_EQ(readFile(dir / "Clay.sin"), "earlier");
+    EXPECT_FALSE(fs::exists(dir / "Clay.wdv"));
+    for (const auto& e : fs::directory_iterator(dir)) EXPECT_EQ(e.path().string().find(".tmp"), std::string::npos) << e.path();
+    fs::remove_all(dir);
+}
+
 // With line 12 " 2" the project names the weir crop files, and their line 5 is the schedule: a
 // raised weir holds water back, and a schedule line that cannot be read is named.
 TEST(Dmhydro, ManagedRunReadsTheWeirScheduleOfTheWeirCropFiles)
