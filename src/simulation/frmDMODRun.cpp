@@ -681,7 +681,7 @@ void frmDMODRun::GenerateDailyFlows()
     control(QStringLiteral("lblProgress"))->show();
 
     const DailyFlowFile output = readOutput();
-    bio::PlotCurves(chart(QStringLiteral("Chart1")), output);
+    PlotCurves(chart(QStringLiteral("Chart1")), output);
     monthlyFlows(output);
     PlotMonthlyFlows();
 
@@ -705,8 +705,6 @@ DailyFlowFile frmDMODRun::readOutput() const
         throw Failure("there is no daily output \"" + path + "\": the drainage model has not written it in this data folder");
     return DailyFlowFile::read(path);
 }
-
-void frmDMODRun::PlotCurves() { bio::PlotCurves(chart(QStringLiteral("Chart1")), readOutput()); }
 
 void frmDMODRun::MonthlyFlows() { monthlyFlows(readOutput()); }
 

@@ -131,9 +131,8 @@ private:
     // Overlap years from the record years; the climate line from them.
     void setOverlapYears();
     void buildClimateLine();
-    // The charts and the monthly design flows of the engine's daily output "\outputs\run1.plt";
-    // a missing output stops the operation with a message that says so.
-    void PlotCurves();
+    // The monthly design flows and their chart from the engine's daily output "\outputs\run1.plt"
+    // (read once per operation); a missing output stops the operation with a message that says so.
     void MonthlyFlows();
     void monthlyFlows(const DailyFlowFile& output);
     void PlotMonthlyFlows();
