@@ -333,7 +333,7 @@ function realState(st) {
     const toPx = fit(bounds(list.flatMap((c) => c.rings.map((r) => r.map(proj)))), st.w, st.h);
     const label = new Int32Array(st.w * st.h).fill(NONE);
     list.forEach((c, i) => fillRings(label, st.w, st.h, c.rings.map((r) => r.map((p) => toPx(proj(p)))), i));
-    return { list, label, centre: (c) => centroid(c.rings) };
+    return { list, label };
 }
 // The mean of a county's vertices: close enough to its middle for choosing a weather station.
 function centroid(rs) {
@@ -355,7 +355,7 @@ for (const st of STATES) {
         const px = outline.map(([x, y]) => [MARGIN + x * (st.w - 2 * MARGIN), MARGIN + y * (st.h - 2 * MARGIN)]);
         const cells = brevalonCounties(px, st.w, st.h, st.counties);
         const names = brevalonNames(st.counties);
-        // The cells are numbered in site order; a fixed shuffle of the sorted names gives each its name.
+        // The cells are numbered row by row; a fixed shuffle of the sorted names gives each its name.
         const rnd = random(777);
         const order = names.map((n) => [rnd(), n]).sort((a, b) => a[0] - b[0]).map((p) => p[1]);
         const sorted = names.slice().sort();
