@@ -4,7 +4,10 @@
 // drainage design line computed as the window computes it), crop files, weather records and a
 // soil made by dmsoilp. Each fixture lives in its own temporary folder.
 #include "cropfiles.h"
+#include "dataroot.h"
 #include "generalinput.h"
+#include "projectfile.h"
+#include "soilclimate.h"
 #include "recordfiles.h"
 #include "soilwater.h"
 #include "synthetic.h"
@@ -50,7 +53,8 @@ inline std::string readFile(const fs::path& p)
     return s.str();
 }
 
-// A program built beside this test binary, run with one argument; its standard error is kept.
+// A program built beside this test binary (or at an absolute path), run with one argument; its
+// standard error is kept.
 inline int runProgram(const std::string& name, const std::string& arg, std::string* stderrText = nullptr)
 {
     const fs::path exe = fs::read_symlink("/proc/self/exe").parent_path() / name;
@@ -234,5 +238,63 @@ struct DataRoot {
         return s;
     }
 };
+
+// Run1.prj and Run1.gen written by the model-run window's own writers for a county's climate
+// index file and a soil of a data root, as Generate Daily Flows writes them (the soil layer and
+// climate lines read from the data root's files). `years` cuts the climate line's period to that
+// many years from its first (0: all the overlap years). Returns the project file's path.
+struct WindowRun {
+    std::string state = "Brevalon", county = "Ostlevane", soilStem = "Test";
+    int cropFlag = 3;
+    bool managed = false;
+    double spacingCm = 3048, depthCm = 122;
+    int years = 0;
+};
+inline fs::path writeWindowRunFiles(const fs::path& root, const WindowRun& r)
+{
+    using namespace bio::sim;
+    const std::string saved = bio::sim::DataRoot();
+    bio::sim::DataRoot() = root.string();
+    const std::string clm = dataPathText("\\" + r.state + "\\weather\\" + r.county + ".clm");
+    const ClimateIndex c = readClimateIndex(clm);
+    const std::string rai = dataPathText("\\" + r.state + "\\WEATHER\\" + c.rainfallFile);
+    const std::string tem = dataPathText("\\" + r.state + "\\WEATHER\\" + c.temperatureFile);
+    const RecordYears rain = rainfallYears(rai), temp = temperatureYears(tem);
+    OverlapYears years = overlapYears(rain.first, rain.last.value_or(0), temp.first, temp.last.value_or(0));
+    if (r.years > 0) years.last = short(std::min<int>(years.last, years.first + r.years - 1));
+    const SoilLayers soil = readSoilLayers(dataPathText("\\" + r.state + "\\soils\\" + r.soilStem + ".dsi"));
+
+    const ProjectFileNames names = projectFileNames("Run", "1", r.soilStem);
+    GeneralInputs g;
+    g.selectedCounty = clm;
+    g.selectedSoil = r.soilStem;
+    g.selectedCrop = "Corn/Soybean Rotation";
+    g.genFile = names.genFile;
+    g.weather1 = rain.station + " " + rai;
+    g.weather2 = temp.station + " " + tem;
+    g.weather3 = climateLine(years.first, years.last, c.value1, c.value2);
+    g.pet = c.petLine;
+    g.soils1 = soilsLine1(soil.impLayerDepth, 0.51);
+    g.soils2 = soilsLine2(soil);
+    g.freezing = freezingLines(soil);
+    g.cropFlag = r.cropFlag;
+    g.waterTableManagement = r.managed;
+    writeModelFile(names.genFile, generalInputLines(g, ComputeDrainageDesign(r.depthCm, r.spacingCm, soil.impLayerDepth, 0.51)), "gen");
+
+    ProjectInputs p;
+    p.genFile = names.genFile;
+    p.stateFolder = r.state;
+    p.infile = "Run";
+    p.soil = r.soilStem;
+    p.misFile = names.misFile;
+    p.wdvFile = names.wdvFile;
+    p.rainfallName = c.rainfallFile;
+    p.temperatureName = c.temperatureFile;
+    p.cropFlag = r.cropFlag;
+    p.weirCrops = r.managed;
+    writeModelFile(names.projFile, projectFileLines(p), "prj");
+    bio::sim::DataRoot() = saved;
+    return names.projFile;
+}
 
 } // namespace fixture
