@@ -4,6 +4,7 @@
 // the two crop files, the drainage-model programs and the empty inputs and outputs folders.
 // The same sources give the same files, byte for byte.
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <exception>

@@ -1,6 +1,7 @@
 #include "soils.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <map>
 #include <set>

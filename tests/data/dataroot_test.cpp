@@ -225,6 +225,14 @@ TEST_F(DataRoot, SoilTablesCountyListsAndLocationListsAgree)
     }
     // The location window's start texts.
     const auto soils = bio::sim::readStateSoilTable(root() / "Brevalon" / "Brevalonsoils.csv", 232);
+    std::set<std::string> stems, organic;
+    for (size_t i = 1; i < soils.size(); ++i) {
+        stems.insert(soils[i].stem);
+        const std::string& n = soils[i].name;
+        if (n.size() > 5 && (n.ends_with(" muck") || n.ends_with(" peat"))) organic.insert(n.substr(n.size() - 4));
+    }
+    EXPECT_LT(stems.size() * 3, soils.size()) << "soils of one profile share its files";
+    EXPECT_EQ(organic, (std::set<std::string>{"muck", "peat"})) << "a few mucks and peats";
     const auto drummer = std::find_if(soils.begin(), soils.end(), [](const auto& r) { return r.name == "Drummer"; });
     ASSERT_NE(drummer, soils.end());
     EXPECT_EQ(drummer->stem, "Drummer");

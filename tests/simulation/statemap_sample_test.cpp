@@ -114,6 +114,32 @@ TEST_P(StatemapSampleTest, FromTheStateMapToTheHandOver)
 #endif
 }
 
+// Pictures of both tabs on the sample data, for a look by eye: run with
+// --gtest_also_run_disabled_tests.
+TEST_F(WindowTest, DISABLED_StatemapSampleScreenshots)
+{
+#ifdef MAKE_DATA_ROOT
+    platform->folders.push_back(QString::fromStdString(sampleRoot().string()));
+    auto* w = Forms::get<frmStatemap>();
+    w->showWindow();
+    click(w, QStringLiteral("OptState(2)"));
+    click(w, QStringLiteral("Command1"));
+    auto* list = w->control<QListWidget>(QStringLiteral("lstStates"));
+    QApplication::processEvents();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(4)).center());
+    w->grab().save(QStringLiteral("/tmp/statemap_sample_county.png"));
+    w->control<QTabWidget>(QStringLiteral("SSTab1"))->setCurrentIndex(1);
+    auto* t = w->control<QTreeWidget>(QStringLiteral("tvwSoilSeries"));
+    t->raise();
+    QTreeWidgetItem* n = firstSoil(t);
+    ASSERT_NE(n, nullptr);
+    t->scrollToItem(n);
+    QApplication::processEvents();
+    QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualItemRect(n).center());
+    w->grab().save(QStringLiteral("/tmp/statemap_sample_soil.png"));
+#endif
+}
+
 INSTANTIATE_TEST_SUITE_P(States, StatemapSampleTest, ::testing::Values(0, 2),
                          [](const auto& info) { return std::string(sim::stateRow(info.param).word); });
 
