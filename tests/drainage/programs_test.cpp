@@ -9,7 +9,7 @@
 #include "calendar.h"
 #include "inputerror.h"
 
-#include <chrono>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 using namespace fixture;
@@ -26,11 +26,17 @@ TEST(Dmsoilp, ClaySoilFileGivesItsThreeModelFiles)
     // The soil window's default soil, with a blank in its name as a user may type it.
     const fs::path soi = dir / "My Clay.soi";
     writeFile(soi, claySoi());
-    const auto t0 = std::chrono::steady_clock::now();
+    // The sample data root runs it on every soil. Processor time, so a busy machine does not
+    // make it look slow.
+    auto childSeconds = [] {
+        rusage r{};
+        getrusage(RUSAGE_CHILDREN, &r);
+        return double(r.ru_utime.tv_sec + r.ru_stime.tv_sec) + double(r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e6;
+    };
+    const double before = childSeconds();
     std::string err;
     EXPECT_EQ(runProgram("dmsoilp", soi.string(), &err), 0) << err;
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    EXPECT_LT(seconds, 0.5); // the sample data root runs it on every soil
+    EXPECT_LT(childSeconds() - before, 0.2);
     EXPECT_TRUE(err.empty()) << err;
 
     const std::string sin = readFile(dir / "My Clay.sin"), mis = readFile(dir / "My Clay.mis"), wdv = readFile(dir / "My Clay.wdv");
