@@ -119,15 +119,14 @@ double greenAmptHour(double F, double A, double B)
     return std::max(B, F2 - F);
 }
 
+// The model soil's tables by water-table depth.
 struct Soil {
     DepthTable volume, flux, gaA, gaB;
-    const ModelSoil* model = nullptr;
 };
 
 Soil tablesOf(const ModelSoil& s)
 {
     Soil t;
-    t.model = &s;
     std::vector<double> v, u, a, b;
     for (const DrainedRow& r : s.drained) {
         v.push_back(r.volumeDrained);

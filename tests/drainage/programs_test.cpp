@@ -138,6 +138,12 @@ TEST(Dmhydro, BadInputsGiveOneLineAndNoOutput)
          }, "vemira.tem, line", "does not follow"},
         {"crop file cut short", [](DataRoot& d) { writeFile(d.root / "crops" / "soybeans.cin", "*** Crop ***\r\nSoybeans\r\n"); },
          "soybeans.cin", "at least 18 lines"},
+        {"soil file without layers", [](DataRoot& d) {
+             std::string s = readFile(d.soilDir() / "Test.sin");
+             const size_t at = s.find("\r\n") + 2;
+             s.replace(at, 1, "0");
+             writeFile(d.soilDir() / "Test.sin", s);
+         }, "Test.sin, line 2", "layer count"},
         {"volume-drained file missing", [](DataRoot& d) { fs::remove(d.soilDir() / "Test.wdv"); }, "Test.wdv", "cannot be opened"},
         {"soil water file spoiled", [](DataRoot& d) {
              std::string m = readFile(d.soilDir() / "Test.mis");
