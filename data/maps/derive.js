@@ -124,6 +124,53 @@ function withBorders(label, w, h) {
     }
     return out;
 }
+// Joins the pieces of one label that lie apart (Michigan's two peninsulas) into one region: a
+// strip of the label's own pixels from each piece of at least minPixels to the nearest pixel of
+// the largest piece, so a four-way fill at the label's seed colours the whole state and a click
+// on any large piece finds it.
+function joinPieces(label, w, h, id, minPixels) {
+    const comp = new Int32Array(w * h).fill(-1), pieces = [];
+    for (let p = 0; p < w * h; ++p) {
+        if (label[p] !== id || comp[p] >= 0) continue;
+        const cells = [p], stack = [p];
+        comp[p] = pieces.length;
+        while (stack.length) {
+            const q = stack.pop(), x = q % w, y = (q - x) / w;
+            for (const [nx, ny] of [[x + 1, y], [x - 1, y], [x, y + 1], [x, y - 1]]) {
+                const r = ny * w + nx;
+                if (nx < 0 || ny < 0 || nx >= w || ny >= h || label[r] !== id || comp[r] >= 0) continue;
+                comp[r] = pieces.length; cells.push(r); stack.push(r);
+            }
+        }
+        pieces.push(cells);
+    }
+    if (pieces.length < 2) return;
+    const main = pieces.reduce((a, b) => (b.length > a.length ? b : a));
+    const edge = (cells) => cells.filter((q) => {
+        const x = q % w, y = (q - x) / w;
+        return [[x + 1, y], [x - 1, y], [x, y + 1], [x, y - 1]].some(([nx, ny]) =>
+            nx < 0 || ny < 0 || nx >= w || ny >= h || label[ny * w + nx] !== id);
+    });
+    const mainEdge = edge(main);
+    for (const piece of pieces) {
+        if (piece === main || piece.length < minPixels) continue;
+        let best = null;
+        for (const a of edge(piece)) for (const b of mainEdge) {
+            const d = (a % w - b % w) ** 2 + (Math.floor(a / w) - Math.floor(b / w)) ** 2;
+            if (!best || d < best.d) best = { a, b, d };
+        }
+        const [x0, y0, x1, y1] = [best.a % w, Math.floor(best.a / w), best.b % w, Math.floor(best.b / w)];
+        const steps = Math.max(Math.abs(x1 - x0), Math.abs(y1 - y0), 1);
+        for (let i = 0; i <= steps; ++i) {
+            const cx = Math.round(x0 + (x1 - x0) * i / steps), cy = Math.round(y0 + (y1 - y0) * i / steps);
+            for (let dy = -2; dy <= 2; ++dy) for (let dx = -2; dx <= 2; ++dx) {
+                const x = cx + dx, y = cy + dy;
+                if (x >= 0 && y >= 0 && x < w && y < h && label[y * w + x] === NONE) label[y * w + x] = id;
+            }
+        }
+    }
+}
+
 // The seed of each label: the pixel of its largest four-connected piece farthest (four-way steps)
 // from every pixel outside that piece; ties go to the first in row order.
 function seeds(grid, w, h, n) {
@@ -395,6 +442,7 @@ for (const st of STATES) {
     const k = 0.74, cx = (gap.x0 + gap.x1) / 2, cy = (gap.y0 + gap.y1) / 2;
     const gw = (gap.x1 - gap.x0) * k, gh = (gap.y1 - gap.y0) * k;
     fillRings(label, w, h, [outline.map(([x, y]) => [cx + (x - 0.5) * gw, cy + (y - 0.5) * gh])], 0, (l) => l === NONE);
+    for (const s of real) joinPieces(label, w, h, s.index, 200);
     // Region 10, "Other Location", is all around the states.
     for (let p = 0; p < w * h; ++p) if (label[p] === NONE) label[p] = 10;
     const grid = withBorders(label, w, h);
