@@ -132,6 +132,10 @@ TEST_F(DataRoot, StateMapHoldsTenStatesAndTheRegionAroundThem)
     // "Other Location" is the region all around the states.
     const auto around = region(map, pts[10]);
     EXPECT_TRUE(around[0]) << "the map's corner lies outside every state";
+    // Michigan is two peninsulas: a fill at its seed must colour both, or a click on the Upper
+    // Peninsula would select "Other Location". (400, 95) lies in the Upper Peninsula.
+    const auto michigan = region(map, pts[6]);
+    EXPECT_TRUE(michigan[95 * map.width() + 400]) << "Michigan's region holds the Upper Peninsula";
 }
 
 TEST_F(DataRoot, CountyTablesMatchTheStateTableAndTheirSeedsLieInRegionsOfTheirOwn)
