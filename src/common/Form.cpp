@@ -134,6 +134,20 @@ void Form::rememberLeaveFailure(const QString& reason)
     QTimer::singleShot(0, this, [this] { leaveFailure_.clear(); });
 }
 
+void Form::showWindow()
+{
+    show();
+    raise();
+    activateWindow();
+}
+
+void Form::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (centreOnFirstShow_ && !shownOnce_) centreOnScreen(this);
+    shownOnce_ = true;
+}
+
 void Form::closeEvent(QCloseEvent* event)
 {
     if (!closeDiscards_) { event->ignore(); return; }

@@ -53,10 +53,15 @@ public:
 
     // Whether closing the window from its title bar discards it (the default) or is refused.
     void setCloseDiscards(bool discard) { closeDiscards_ = discard; }
+    // Shows the window in front and active.
+    void showWindow();
 
 protected:
+    // A window that is centred on the screen the first time it appears, wherever it is shown from.
+    void setCentredOnFirstShow(bool centred) { centreOnFirstShow_ = centred; }
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     [[noreturn]] void missingControl(const QString& name) const;
     void rememberLeaveFailure(const QString& reason);
 
@@ -66,6 +71,8 @@ private:
     // same text and would fail for the same reason, which is then not shown a second time.
     QString leaveFailure_;
     bool closeDiscards_ = true;
+    bool centreOnFirstShow_ = false;
+    bool shownOnce_ = false;
 };
 
 // Control array member names: name(i).

@@ -86,6 +86,7 @@ QString currentFolderFile(const char* name) { return QDir::current().filePath(QS
 
 frmExceedanceProbability::frmExceedanceProbability() : Form(QStringLiteral("frmExceedanceProbability"))
 {
+    setCentredOnFirstShow(true);
     setWindowTitle(QStringLiteral("Drain Flow Emperical Distribution Function"));
     build();
 }
@@ -209,16 +210,6 @@ void frmExceedanceProbability::load()
     control(indexed(QStringLiteral("fraDisplayResults"), 1))->raise();
 }
 
-void frmExceedanceProbability::showWindow()
-{
-    show();
-    if (!shown_) {
-        centreOnScreen(this);
-        shown_ = true;
-    }
-    raise();
-    activateWindow();
-}
 
 void frmExceedanceProbability::selectValueGivenProbability(bool valueGiven)
 {

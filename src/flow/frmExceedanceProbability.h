@@ -30,8 +30,6 @@ public:
     void PlotPOE();
     void PlotMonthlyFlows();
 
-    // Shows the window, centred on the screen the first time, in front.
-    void showWindow();
     // Selects OptValue (design flow from the probability) or optPOE (probability from the flow).
     void selectValueGivenProbability(bool valueGiven);
 
@@ -60,7 +58,6 @@ private:
     std::vector<float> designFlows_; // positions 0 to n + 1, flows of records 1 to n - 1 sorted
     MonthStartTable monthStarts_{};
     CommonDialog cdlOpen;
-    bool shown_ = false;
 };
 
 } // namespace bio

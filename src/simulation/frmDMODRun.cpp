@@ -148,6 +148,7 @@ QStringList dayList()
 
 frmDMODRun::frmDMODRun() : Form(QStringLiteral("frmDMODRun"))
 {
+    setCentredOnFirstShow(true);
     setWindowTitle(QString());
     build();
 }
@@ -393,14 +394,6 @@ void frmDMODRun::load()
     monthStarts_ = kMonthStarts;
 }
 
-void frmDMODRun::showEvent(QShowEvent* e)
-{
-    Form::showEvent(e);
-    if (!shown_) {
-        centreOnScreen(this);
-        shown_ = true;
-    }
-}
 
 bool frmDMODRun::managedDrainage() const { return control<QCheckBox>(QStringLiteral("Check2"))->isChecked(); }
 

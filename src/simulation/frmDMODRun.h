@@ -119,9 +119,6 @@ public:
     int progressCount = 0;
     float txtPrbb = 0;
 
-protected:
-    void showEvent(QShowEvent* e) override;
-
 private:
     void build();
     void buildCalculations(QWidget* page);
@@ -148,7 +145,6 @@ private:
     std::unique_ptr<clsExeCmd> exeCmd_;
     std::unique_ptr<clsStdProgress> stdProgress_;
     CommonDialog dlgCommon;
-    bool shown_ = false;
 };
 
 } // namespace bio

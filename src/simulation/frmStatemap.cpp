@@ -191,6 +191,7 @@ QImage decorativeStrip(QSize size)
 
 frmStatemap::frmStatemap() : Form(QStringLiteral("frmStatemap"))
 {
+    setCentredOnFirstShow(true);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("Select a State"));
@@ -294,16 +295,6 @@ void frmStatemap::build()
 
 PictureBox* frmStatemap::countyMap(int i) const { return control<PictureBox>(indexed(QStringLiteral("picShown"), i)); }
 
-void frmStatemap::showWindow()
-{
-    show();
-    if (!shown_) {
-        centreOnScreen(this);
-        shown_ = true;
-    }
-    raise();
-    activateWindow();
-}
 
 void frmStatemap::load()
 {

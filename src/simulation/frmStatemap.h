@@ -24,8 +24,6 @@ public:
     frmStatemap();
     void load() override;
 
-    // Shows the window, centred on the screen the first time, in front.
-    void showWindow();
 
     // Asks for the data root folder; the chosen folder, or "" on Cancel.
     QString SetCurPath();
@@ -84,7 +82,6 @@ private:
     QString countyCaption_;
     QString selectedSoil_;
     std::vector<sim::SoilRecord> soils_;
-    bool shown_ = false;
     bool fillingList_ = false; // the window itself changes the county list
 };
 
