@@ -12,6 +12,8 @@
 #include "frmDMODRun.h"
 #include "frmStatemap.h"
 
+#include "ratio.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QAbstractButton>
@@ -142,17 +144,6 @@ void EngineAlone(benchmark::State& state)
 BENCHMARK(EngineAlone)->Unit(benchmark::kMillisecond);
 BENCHMARK(GenerateDailyFlows)->Unit(benchmark::kMillisecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> times;
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const auto& r : runs)
-            if (r.run_type == Run::RT_Iteration || r.aggregate_name == "median")
-                times[r.run_name.function_name] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 
 } // namespace
 
@@ -161,12 +152,9 @@ int main(int argc, char** argv)
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto base = reporter.times.find("EngineAlone");
-    auto run = reporter.times.find("GenerateDailyFlows");
-    if (base != reporter.times.end() && run != reporter.times.end() && base->second > 0)
-        std::cout << "ratio GenerateDailyFlows / EngineAlone: " << run->second / base->second << " (aim: at most 1.5)\n";
+    reporter.printRatio("GenerateDailyFlows", "EngineAlone", "aim: at most 1.5");
     Forms::reset();
     setPlatform(nullptr);
     benchmark::Shutdown();

@@ -9,6 +9,8 @@
 #include "inputerror.h"
 #include "paths.h"
 
+#include "ratio.h"
+
 #include <benchmark/benchmark.h>
 
 #include <charconv>
@@ -101,30 +103,15 @@ void Run30Years(benchmark::State& state)
 BENCHMARK(ReadInputsAndWriteOutput)->Unit(benchmark::kMillisecond);
 BENCHMARK(Run30Years)->Unit(benchmark::kMillisecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> times;
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const auto& r : runs)
-            if (r.run_type == Run::RT_Iteration || r.aggregate_name == "median")
-                times[r.run_name.function_name] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto base = reporter.times.find("ReadInputsAndWriteOutput");
-    auto run = reporter.times.find("Run30Years");
-    if (base != reporter.times.end() && run != reporter.times.end() && base->second > 0)
-        std::cout << "ratio Run30Years / ReadInputsAndWriteOutput: " << run->second / base->second << " (aim: at most 5; "
-                  << benchRoot().source << ")\n";
+    reporter.printRatio("Run30Years", "ReadInputsAndWriteOutput", "aim: at most 5; " + benchRoot().source);
     benchmark::Shutdown();
     return 0;
 }

@@ -4,6 +4,8 @@
 // the ratio is printed at the end.
 #include "dailyflow.h"
 
+#include "ratio.h"
+
 #include <benchmark/benchmark.h>
 
 #include <charconv>
@@ -104,31 +106,15 @@ void ReadExistingDailyFlowFile(benchmark::State& state)
 BENCHMARK(PlainPass)->Unit(benchmark::kMillisecond);
 BENCHMARK(ReadExistingDailyFlowFile)->Unit(benchmark::kMillisecond);
 
-// Keeps each run's time per iteration to print the ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> times;
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const auto& r : runs)
-            if (r.run_type == Run::RT_Iteration || r.aggregate_name == "median")
-                times[r.run_name.function_name] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto base = reporter.times.find("PlainPass");
-    auto read = reporter.times.find("ReadExistingDailyFlowFile");
-    if (base != reporter.times.end() && read != reporter.times.end() && base->second > 0)
-        std::cout << "ratio ReadExistingDailyFlowFile / PlainPass: " << read->second / base->second
-                  << " (aim: at most 3)\n";
+    reporter.printRatio("ReadExistingDailyFlowFile", "PlainPass", "aim: at most 3");
     std::filesystem::remove_all(std::filesystem::path(flowFile()).parent_path());
     benchmark::Shutdown();
     return 0;
