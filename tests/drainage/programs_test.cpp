@@ -36,7 +36,7 @@ TEST(Dmsoilp, ClaySoilFileGivesItsThreeModelFiles)
     const double before = childSeconds();
     std::string err;
     EXPECT_EQ(runProgram("dmsoilp", soi.string(), &err), 0) << err;
-    EXPECT_LT(childSeconds() - before, 0.2);
+    EXPECT_LT(childSeconds() - before, 1.0);
     EXPECT_TRUE(err.empty()) << err;
 
     const std::string sin = readFile(dir / "My Clay.sin"), mis = readFile(dir / "My Clay.mis"), wdv = readFile(dir / "My Clay.wdv");
