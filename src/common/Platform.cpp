@@ -121,8 +121,8 @@ public:
         auto* p = new QProcess();
         p->setProgram(path);
         p->setArguments(arguments);
-        // Standard output goes where ours goes; standard error is kept for its last line, the
-        // one the drainage-model programs use to say what went wrong.
+        // Standard output is not kept; standard error is, for its last line, the one the
+        // drainage-model programs use to say what went wrong.
         p->setProcessChannelMode(QProcess::SeparateChannels);
         p->setStandardOutputFile(QProcess::nullDevice());
         p->start();
@@ -148,7 +148,9 @@ public:
     ProgramExit programExit(qint64 pid) override
     {
         ProgramExit e = exits_.value(pid);
-        if (e.known && e.lastErrorLine.isEmpty()) e.lastErrorLine = partial_.value(pid).trimmed();
+        // A last line without a line feed is the last line all the same.
+        const QString tail = partial_.value(pid).trimmed();
+        if (e.known && !tail.isEmpty()) e.lastErrorLine = tail;
         return e;
     }
 

@@ -90,6 +90,7 @@ TEST_F(WaitForTerm, TellsTheExitStatusAndTheLastErrorLine)
         {"echo first >&2; echo 'run1.gen line 13: bad spacing' >&2; exit 3", 3, false,
          "run1.gen line 13: bad spacing"},
         {"printf 'no line end' >&2; exit 1", 1, false, "no line end"},
+        {"echo first >&2; printf 'last, unended' >&2; exit 2", 2, false, "last, unended"},
         {"kill -9 $$", 0, true, ""},
     };
     for (const Case& c : cases) {
