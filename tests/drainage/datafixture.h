@@ -174,65 +174,32 @@ struct DataRoot {
         return s;
     }
 
+    // The general input file through the model-run window's own writer, so the engine is tested
+    // on the fixed lines the windows write; only the output folder keeps "\\" separators, as a
+    // file from elsewhere may hold it.
     std::string generalText() const
     {
         const double h = 152; // the Clay soil layer file's depth to the impermeable layer
         const double depth = std::nearbyint(o.depthFt * 30.48), spacing = std::nearbyint(o.spacingFt * 30.48);
         char num[64];
         std::snprintf(num, sizeof num, "%d  1 %d 12 42.03  48.7 0", o.firstYear, o.lastYear);
-        const bool corn = o.cropFlag != 2;
-        std::vector<std::string> l = {
-            "*** Job Title ***",
-            S() + "\\weather\\Ostlevane.clm - Drummer - Corn/Soybean Rotation",
-            gen().string(),
-            "*** Printout and Input Control ***",
-            " 1 101 " + root.string() + "\\outputs",
-            "*** Climate ***",
-            "130200 " + S() + "\\WEATHER\\vemira.rai",
-            "130200 " + S() + "\\WEATHER\\vemira.tem",
-            num,
-            " 1.00 1.00 1.00 1.00 1.00 1.00 1.00 1.00 1.00 1.00 1.00 1.00",
-            "*** Drainage System Design ***" + std::string(46, ' ') + "C:\\D",
-            o.managed ? " 2" : " 1",
-            designLine(h, depth, spacing),
-            "           0    0.000000E+00    0.000000E+00",
-            "           0    0.000000E+00    0.000000E+00    0.000000E+00",
-            "           0    0.000000E+00    0.000000E+00    0.000000E+00    0.000000E+00",
-            "      1.00       .10       .00",
-            " 1160 1160 1160 1160 1160 1160 1160 1160 1160 1160 1160 1160",
-            "*** Soils ***",
-            "    152       0.51",
-            " 152. .615    .         .         .         .     ",
-            "99     .00",
-            "*** Traficability ***",
-            " 415 9 1 814               2.0       2.0       1.0",
-            "12311231 820               2.0       2.0       1.0",
-            "*** Crop ***",
-            "      .175",
-            corn ? " 4101030       30.00" : " 5 1 915       30.00",
-            corn ? " 4101030" : " 5 1 915",
-            "7",
-            " 1 1  4.00 5 1  7.00 630 80.00 716 90.00 831 90.0010 1  7.001231  4.00",
-            "*** Wastewater Irrigation ***",
-            " 0    0 0 365   0  0",
-            " 0 0       0 0       0 0       0 0",
-            "    .00000    .00000  .00  .00  .00  .00  .00  .00  .00  .00  .00  .00  .00  .00",
-            "WET *** Wetlands Information ***",
-            "0",
-            "   1 365",
-            " 30.0  14",
-            "COM *** Combo Drainage Weir Settings ***",
-        };
-        for (int i = 0; i < 24; ++i) l.push_back(" 0  0  0    .0");
-        for (const char* x : {"FPE *** Fixed Avg Daily PET for the month(cm) ***",
-                              "    1.00    1.00    1.00    1.00    1.00    1.00    1.00    1.00    1.00    1.00    1.00    1.00",
-                              "MRA *** Monthly Ranking ***", "0", "FAC *** Daily PET Factors ***", "0", "STM *** Soil Temperature ***",
-                              "      ZA      ZB     TKA     TKB      TB    TLAG   TSNOW   TMELT    CDEG    CICE",
-                              "   1.200   1.168    .260   1.248    10.0     8.0    -1.1     2.0     6.0      .2",
-                              "Initial Soil Temperature", "2", "    .0   -4.40", " 500.0   10.00", "Initial snow depth(m) & density(kg/m3)",
-                              "      .00   100.00", "Freezing characteristic curve", "11", "   0.0     .419", "  -1.0     .190", "  -2.0     .045"})
-            l.push_back(x);
-        for (int t = -3; t >= -10; --t) l.push_back((t == -10 ? " " : "  ") + std::to_string(t) + ".0     .000");
+        bio::sim::GeneralInputs in;
+        in.selectedCounty = S() + "\\weather\\Ostlevane.clm";
+        in.selectedSoil = "Drummer";
+        in.selectedCrop = "Corn/Soybean Rotation";
+        in.genFile = gen().string();
+        in.weather1 = "130200 " + S() + "\\WEATHER\\vemira.rai";
+        in.weather2 = "130200 " + S() + "\\WEATHER\\vemira.tem";
+        in.weather3 = num;
+        in.pet = " 1.00 1.00 1.00 1.00 1.00 1.00 1.00 1.00 1.00 1.00 1.00 1.00";
+        in.soils1 = "    152       0.51";
+        in.soils2 = " 152. .615    .         .         .         .     ";
+        in.freezing = {"   0.0     .419", "  -1.0     .190", "  -2.0     .045"};
+        for (int t = -3; t >= -10; --t) in.freezing[size_t(-t)] = (t == -10 ? " " : "  ") + std::to_string(t) + ".0     .000";
+        in.cropFlag = o.cropFlag;
+        in.waterTableManagement = o.managed;
+        std::vector<std::string> l = bio::sim::generalInputLines(in, bio::sim::ComputeDrainageDesign(depth, spacing, h, 0.51));
+        l[4] = " 1 101 " + root.string() + "\\outputs";
         std::string s;
         for (const auto& x : l) s += x + "\r\n";
         return s;
