@@ -95,11 +95,16 @@ std::string formatTemperatureRecord(const std::string& stationId, const std::vec
     return out;
 }
 
-RainfallRecord parseRainfallRecord(std::string_view text, const std::string& shown)
+namespace {
+
+// A record file's lines in order, each with its head read (station, date, values); perLine makes
+// the day of a line from its head and line number.
+template <class Record, class PerLine>
+Record parseRecord(std::string_view text, const std::string& shown, const char* kind, PerLine perLine)
 {
     const auto lines = splitLines(text);
-    if (lines.empty()) throw InputError(shown, 0, "the rainfall record is empty");
-    RainfallRecord r;
+    if (lines.empty()) throw InputError(shown, 0, std::string("the ") + kind + " record is empty");
+    Record r;
     r.days.reserve(lines.size());
     long prev = 0;
     LineHead h;
@@ -107,6 +112,16 @@ RainfallRecord parseRainfallRecord(std::string_view text, const std::string& sho
         const int no = static_cast<int>(i) + 1;
         readHead(lines[i], no, shown, prev, i == 0, h);
         if (i == 0) r.stationId = rightTrimmed(lines[i].substr(0, 6));
+        r.days.push_back(perLine(h, no));
+    }
+    return r;
+}
+
+} // namespace
+
+RainfallRecord parseRainfallRecord(std::string_view text, const std::string& shown)
+{
+    return parseRecord<RainfallRecord>(text, shown, "rainfall", [&](const LineHead& h, int no) {
         if (h.values.size() != 24)
             throw InputError(shown, no, "expected 24 hourly rainfall depths, found " + std::to_string(h.values.size()));
         RainDay d{h.y, h.m, h.d, {}};
@@ -115,23 +130,13 @@ RainfallRecord parseRainfallRecord(std::string_view text, const std::string& sho
             if (d.hourlyCm[k] < 0) throw InputError(shown, no, "negative rainfall depth");
             if (d.hourlyCm[k] > 100) throw InputError(shown, no, "hourly rainfall depth above 100 cm");
         }
-        r.days.push_back(d);
-    }
-    return r;
+        return d;
+    });
 }
 
 TemperatureRecord parseTemperatureRecord(std::string_view text, const std::string& shown)
 {
-    const auto lines = splitLines(text);
-    if (lines.empty()) throw InputError(shown, 0, "the temperature record is empty");
-    TemperatureRecord r;
-    r.days.reserve(lines.size());
-    long prev = 0;
-    LineHead h;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        const int no = static_cast<int>(i) + 1;
-        readHead(lines[i], no, shown, prev, i == 0, h);
-        if (i == 0) r.stationId = rightTrimmed(lines[i].substr(0, 6));
+    return parseRecord<TemperatureRecord>(text, shown, "temperature", [&](const LineHead& h, int no) {
         if (h.values.size() != 2)
             throw InputError(shown, no, "expected the maximum and minimum temperature, found " +
                                             std::to_string(h.values.size()) + " values");
@@ -139,9 +144,8 @@ TemperatureRecord parseTemperatureRecord(std::string_view text, const std::strin
                          valueAt(h, 1, no, shown, "the minimum temperature")};
         for (double t : {d.maxC, d.minC})
             if (t < -90 || t > 60) throw InputError(shown, no, "temperature outside -90 to 60 deg C");
-        r.days.push_back(d);
-    }
-    return r;
+        return d;
+    });
 }
 
 RainfallRecord readRainfallRecord(const std::filesystem::path& path)
