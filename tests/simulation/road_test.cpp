@@ -3,6 +3,7 @@
 // monthly design flows and both charts from its daily output. Once for Brevalon and once for a
 // real state.
 #include "WindowTest.h"
+#include "real_program.h"
 #include "dataroot.h"
 #include "frmDMODRun.h"
 #include "frmStatemap.h"
@@ -61,17 +62,7 @@ protected:
         if (!dir) GTEST_SKIP() << "the sample data root could not be made";
         root = dir->filePath(QStringLiteral("root"));
         saved = sim::DataRoot();
-        platform->onStart = [](const QString& program, const QStringList& arguments) {
-            QProcess p;
-            p.start(program.endsWith(QStringLiteral(".exe")) ? program.chopped(4) : program, arguments);
-            p.waitForFinished(-1);
-            ProgramExit e;
-            e.known = true;
-            e.crashed = p.exitStatus() == QProcess::CrashExit;
-            e.exitCode = p.exitCode();
-            e.lastErrorLine = QString::fromLocal8Bit(p.readAllStandardError()).trimmed();
-            return e;
-        };
+        platform->onStart = runRealProgram;
     }
     void TearDown() override
     {

@@ -1,6 +1,7 @@
 // The soil layer and climate inputs: the soil lines of a two-layer soil, the freezing-curve
 // lines, the climate index file and the record years, the overlap and the climate line.
 #include "failure.h"
+#include "model_inputs.h"
 #include "soilclimate.h"
 
 #include <gtest/gtest.h>
@@ -88,22 +89,10 @@ TEST_F(SoilClimate, ClimateIndexFile)
     EXPECT_EQ(c.petLine, "  5.83 4.18 3.01 1.75");
 }
 
-std::string records(const char* station, int from, int to)
-{
-    std::string text;
-    for (int y = from; y <= to; ++y)
-        for (int m = 1; m <= 12; ++m) {
-            char buf[64];
-            std::snprintf(buf, sizeof buf, "%-6s %4d%2d  0.0  0.0\r\n", station, y, m);
-            text += buf;
-        }
-    return text;
-}
-
 TEST_F(SoilClimate, RecordYearsAndTheirOverlap)
 {
-    const RecordYears rain = rainfallYears(write("vemira.rai", records("VEM001", 1960, 1995)));
-    const RecordYears temp = temperatureYears(write("vemira.tem", records("VEM002", 1950, 1989)));
+    const RecordYears rain = rainfallYears(write("vemira.rai", test::weatherRecords("VEM001", 1960, 1995)));
+    const RecordYears temp = temperatureYears(write("vemira.tem", test::weatherRecords("VEM002", 1950, 1989)));
     EXPECT_EQ(rain.station, "VEM001");
     EXPECT_EQ(rain.first, 1960);
     EXPECT_EQ(rain.last, 1995);
