@@ -116,26 +116,48 @@ void PictureBox::floodFill(double x, double y, const QColor& border, bool surfac
     const QPoint start = pixelAt(x, y);
     const int sx = start.x(), sy = start.y();
     if (!image_.rect().contains(sx, sy)) return;
+    if (image_.format() != QImage::Format_RGB32) image_ = image_.convertToFormat(QImage::Format_RGB32);
     const QRgb b = border.rgb() | 0xFF000000u, f = fill_.rgb() | 0xFF000000u;
-    auto inside = [&](QRgb c) {
-        c |= 0xFF000000u;
+    const int w = image_.width(), h = image_.height();
+    auto row = [&](int yy) { return reinterpret_cast<QRgb*>(image_.scanLine(yy)); };
+    // Pixels already filled: the fill colour may itself lie inside the border, so the colour
+    // alone cannot tell them.
+    std::vector<bool> seen(static_cast<size_t>(w) * static_cast<size_t>(h));
+    auto open = [&](const QRgb* line, int xx, int yy) {
+        if (seen[static_cast<size_t>(yy) * static_cast<size_t>(w) + static_cast<size_t>(xx)]) return false;
+        const QRgb c = line[xx] | 0xFF000000u;
         return surface ? c == b : c != b;
     };
-    if (!inside(image_.pixel(sx, sy)) || (surface && b == f)) return;
+    if (!open(row(sy), sx, sy) || (surface && b == f)) return;
+    // A scanline fill: each run of a row is filled at once, and only one seed per run of the
+    // rows above and below waits on the stack, so the memory follows the region's outline, not
+    // its area. The pixels filled are the region's 4-connected pixels, as a pixel-by-pixel fill
+    // finds them.
     std::vector<QPoint> stack{{sx, sy}};
-    std::vector<bool> seen(static_cast<size_t>(image_.width()) * static_cast<size_t>(image_.height()));
     while (!stack.empty()) {
-        QPoint q = stack.back();
+        const QPoint q = stack.back();
         stack.pop_back();
-        if (!image_.rect().contains(q)) continue;
-        size_t k = static_cast<size_t>(q.y()) * static_cast<size_t>(image_.width()) + static_cast<size_t>(q.x());
-        if (seen[k] || !inside(image_.pixel(q))) continue;
-        seen[k] = true;
-        image_.setPixel(q, f);
-        stack.push_back({q.x() + 1, q.y()});
-        stack.push_back({q.x() - 1, q.y()});
-        stack.push_back({q.x(), q.y() + 1});
-        stack.push_back({q.x(), q.y() - 1});
+        const int yy = q.y();
+        QRgb* line = row(yy);
+        if (!open(line, q.x(), yy)) continue;
+        int left = q.x(), right = q.x();
+        while (left > 0 && open(line, left - 1, yy)) --left;
+        while (right + 1 < w && open(line, right + 1, yy)) ++right;
+        const size_t base = static_cast<size_t>(yy) * static_cast<size_t>(w);
+        for (int k = left; k <= right; ++k) {
+            line[k] = f;
+            seen[base + static_cast<size_t>(k)] = true;
+        }
+        for (int ny : {yy - 1, yy + 1}) {
+            if (ny < 0 || ny >= h) continue;
+            const QRgb* next = row(ny);
+            bool inRun = false;
+            for (int k = left; k <= right; ++k) {
+                const bool o = open(next, k, ny);
+                if (o && !inRun) stack.push_back({k, ny});
+                inRun = o;
+            }
+        }
     }
     update();
 }

@@ -76,8 +76,23 @@ fs::path underRoot(const fs::path& root, const std::string& rest)
 fs::path findPath(const std::string& written)
 {
     const bool absolute = !written.empty() && (written[0] == '/' || written[0] == '\\');
-    const std::vector<std::string> parts = splitParts(written);
-    return walk(absolute ? fs::path("/") : fs::path(), parts, 0);
+    // The longest lead of the path, in whole "/" parts, that exists as written is taken as it
+    // stands, so a folder whose name holds a backslash (a data root chosen on this system) is
+    // found as itself. Only the rest is split at "\" too and matched without regard to case.
+    fs::path base = absolute ? fs::path("/") : fs::path();
+    size_t from = absolute ? 1 : 0;
+    while (from < written.size()) {
+        const size_t slash = written.find('/', from);
+        const std::string part = written.substr(from, slash == std::string::npos ? std::string::npos : slash - from);
+        std::error_code ec;
+        if (!part.empty()) {
+            if (!fs::exists(base / part, ec)) break;
+            base /= part;
+        }
+        if (slash == std::string::npos) return base;
+        from = slash + 1;
+    }
+    return walk(base, splitParts(written.substr(std::min(from, written.size()))), 0);
 }
 
 } // namespace drainage

@@ -17,7 +17,8 @@ std::filesystem::path underRoot(const std::filesystem::path& root, const std::st
 // A path written into or read from a model input file: "\" and "/" both separate; an absolute
 // path has its parts matched without regard to case from the deepest existing folder that
 // matches exactly, so a file named by the windows as ".../Brevalon/Soils/x.sin" is found in
-// ".../Brevalon/soils/x.sin".
+// ".../Brevalon/soils/x.sin". The lead of the path that exists as written, in "/" parts, is
+// taken as it stands, "\" and all: a data root in a folder named "a\b" is found.
 std::filesystem::path findPath(const std::string& written);
 
 } // namespace drainage

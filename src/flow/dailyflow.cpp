@@ -2,14 +2,13 @@
 
 #include "failure.h"
 #include "numtext.h"
+#include "plainfile.h"
 
 #include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <iterator>
 #include <limits>
@@ -177,23 +176,7 @@ DailyFlowFile DailyFlowFile::fromText(std::string_view s)
 
 DailyFlowFile DailyFlowFile::read(const std::string& path)
 {
-    std::error_code ec;
-    if (std::filesystem::exists(path, ec) && !std::filesystem::is_regular_file(path, ec))
-        throw Failure("\"" + path + "\" is not a file");
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw Failure("the file \"" + path + "\" cannot be opened");
-    std::string bytes;
-    in.seekg(0, std::ios::end);
-    auto size = in.tellg();
-    if (size < 0) throw Failure("the file \"" + path + "\" cannot be read");
-    if (size > 0) {
-        bytes.resize(static_cast<size_t>(size));
-        in.seekg(0, std::ios::beg);
-        in.read(bytes.data(), size);
-    }
-    if (in.bad() || (size > 0 && in.gcount() != size))
-        throw Failure("the file \"" + path + "\" cannot be read");
-    return fromText(bytes);
+    return fromText(readPlainFile(path, {"the file", "a daily flow file", kRecordFileBytes}));
 }
 
 void DailyFlowFile::requireRecords(std::int64_t k) const

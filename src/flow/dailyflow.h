@@ -30,7 +30,8 @@ constexpr MonthStartTable kMonthStarts = {0, 31, 59, 90, 120, 151, 181, 212, 243
 // day (fifth number / 2.54), both in single precision.
 class DailyFlowFile {
 public:
-    // Reads the file at path; throws Failure when it cannot be opened or read.
+    // Reads the file at path; throws Failure when it cannot be opened or read, is no plain file
+    // or is larger than any daily flow file (plainfile.h).
     static DailyFlowFile read(const std::string& path);
     // The same from the file's bytes (tests, benchmarks).
     static DailyFlowFile fromText(std::string_view bytes);

@@ -9,7 +9,9 @@
 #include "dataroot.h"
 #include "failure.h"
 #include "frmDMODRun.h"
+#include "plainfile.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
@@ -18,6 +20,7 @@
 #include <QFont>
 #include <QGroupBox>
 #include <QHash>
+#include <QImageReader>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QListWidget>
@@ -53,11 +56,40 @@ void loadPicture(PictureBox* p, const QImage& img) {
     p->setImage(img);
 }
 
-void loadPicture(PictureBox* p, const std::filesystem::path& path, const std::string& what)
+constexpr FileKind kStateMap{"the state map", "a state map", kTableFileBytes};
+constexpr FileKind kSoilMap{"the soil-distribution map", "a soil-distribution map", kTableFileBytes};
+
+// The room a map may take: its picture box's size as the window lays it out, kept from the first
+// load (a map sets the box to its own size).
+QSize mapRoom(PictureBox* p)
 {
-    QImage img;
-    if (!std::filesystem::is_regular_file(path) || !img.load(q(path.string())))
-        throw Failure(what + " " + path.string() + " cannot be read");
+    const char* const key = "mapRoom";
+    if (!p->property(key).isValid()) p->setProperty(key, p->size());
+    return p->property(key).toSize();
+}
+
+// A map under the data root, at its own size. Its seeds are its own pixels, so a map larger than
+// its picture box cannot be scaled to fit: it is refused, told from the picture's header before
+// the picture is decoded.
+void loadPicture(PictureBox* p, const std::filesystem::path& path, const FileKind& kind)
+{
+    const std::string bytes = readPlainFile(path, kind);
+    QByteArray data = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    QBuffer buffer(&data);
+    QImageReader reader(&buffer);
+    const QSize room = mapRoom(p);
+    auto refuseLarger = [&](QSize size) {
+        if (size.width() <= room.width() && size.height() <= room.height()) return;
+        throw Failure(std::string(kind.what) + " \"" + path.string() + "\" is " + std::to_string(size.width()) + " x " +
+                      std::to_string(size.height()) + " pixels, larger than the " + std::to_string(room.width()) +
+                      " x " + std::to_string(room.height()) + " pixels the window has for it");
+    };
+    if (reader.size().isValid()) refuseLarger(reader.size());
+    const QImage img = reader.read();
+    if (img.isNull())
+        throw Failure(std::string(kind.what) + " \"" + path.string() + "\" cannot be read as a picture (" +
+                      s(reader.errorString()) + ")");
+    refuseLarger(img.size());
     loadPicture(p, img);
 }
 
@@ -328,7 +360,7 @@ QString frmStatemap::SetCurPath()
 void frmStatemap::StatesLoad()
 {
     auto* map = control<PictureBox>(QStringLiteral("picStates"));
-    loadPicture(map, underDataRoot("midwest0.bmp"), "the state map");
+    loadPicture(map, underDataRoot("midwest0.bmp"), kStateMap);
     stateSeeds_ = sim::readStateSeeds(underDataRoot("midwest.csv"));
     stateSelection_ = sim::kOtherLocation;
     previousStateSeed_ = stateSeeds_[sim::kOtherLocation];
@@ -436,8 +468,7 @@ void frmStatemap::MapLoad()
     control<QTreeWidget>(QStringLiteral("tvwSoilSeries"))->clear();
     control<QTreeWidget>(QStringLiteral("tvwCountySoils"))->clear();
     const std::string folder = stateWord_ + "\\" + stateWord_;
-    loadPicture(control<PictureBox>(QStringLiteral("picSoil")), underDataRoot(folder + "seriesloc0.bmp"),
-                "the soil-distribution map");
+    loadPicture(control<PictureBox>(QStringLiteral("picSoil")), underDataRoot(folder + "seriesloc0.bmp"), kSoilMap);
     counties_ = sim::readCountyTable(underDataRoot(folder + "counties.csv"), countyCount_);
     countySeeds_.clear();
     for (const auto& c : counties_) countySeeds_.push_back(c.map);
@@ -601,10 +632,10 @@ void frmStatemap::nodeClicked(QTreeWidget* tree, QTreeWidgetItem* node)
 void frmStatemap::CountiesFound()
 {
     auto* map = control<PictureBox>(QStringLiteral("picSoil"));
-    loadPicture(map, underDataRoot(stateWord_ + "\\" + stateWord_ + "seriesloc0.bmp"), "the soil-distribution map");
+    loadPicture(map, underDataRoot(stateWord_ + "\\" + stateWord_ + "seriesloc0.bmp"), kSoilMap);
     map->setFillColor(kSoilPaint);
     const std::string name = sim::soilLocationName(s(selectedSoil_), stateWord_);
-    const auto located = sim::readSoilLocationList(underDataRoot(stateWord_ + "\\Soil Locations\\" + name + ".sls"));
+    const auto located = sim::readSoilLocationList(underDataRoot(stateWord_ + "\\Soil Locations\\" + name + ".sls"), countyCount_);
     for (short k : located) {
         if (k < 0 || k >= static_cast<int>(counties_.size()))
             throw Failure("the soil location list of " + name + " names county " + std::to_string(k) +

@@ -5,11 +5,6 @@
 #include "session.h"
 
 #include <cctype>
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 
 namespace bio::sim {
 
@@ -42,20 +37,14 @@ bool wholeNumber(const std::string& s)
 
 } // namespace
 
-ItemReader::ItemReader(const std::filesystem::path& path, std::string what) : path_(path), what_(std::move(what))
+ItemReader::ItemReader(const std::filesystem::path& path, const FileKind& kind)
+    : path_(path), what_(kind.what), bytes_(session::fromWindows1252(readPlainFile(path, kind)))
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in || std::filesystem::is_directory(path))
-        fail("cannot be opened (" + std::string(std::strerror(errno ? errno : ENOENT)) + ")");
-    std::ostringstream all;
-    all << in.rdbuf();
-    bytes_ = session::fromWindows1252(all.str());
 }
 
-void ItemReader::fail(const std::string& reason) const
-{
-    throw Failure(what_ + " " + path_.string() + " " + reason);
-}
+std::string ItemReader::shown() const { return what_ + " \"" + path_.string() + "\""; }
+
+void ItemReader::fail(const std::string& reason) const { throw Failure(shown() + " " + reason); }
 
 void ItemReader::skipBlanks()
 {
@@ -129,21 +118,21 @@ double ItemReader::number()
 short ItemReader::int16()
 {
     const double v = number();
-    return checkedInt16(v, what_ + " " + path_.string() + " has " + plain(v) + " as item " + std::to_string(items_) +
+    return checkedInt16(v, shown() + " has " + plain(v) + " as item " + std::to_string(items_) +
                                ", beyond a 16-bit whole number");
 }
 
 int ItemReader::int32()
 {
     const double v = number();
-    return checkedInt32(v, what_ + " " + path_.string() + " has " + plain(v) + " as item " + std::to_string(items_) +
+    return checkedInt32(v, shown() + " has " + plain(v) + " as item " + std::to_string(items_) +
                                ", beyond a 32-bit whole number");
 }
 
 float ItemReader::single()
 {
     const double v = number();
-    return checkedSingle(v, what_ + " " + path_.string() + " has " + plain(v) + " as item " + std::to_string(items_) +
+    return checkedSingle(v, shown() + " has " + plain(v) + " as item " + std::to_string(items_) +
                                 ", beyond single precision");
 }
 

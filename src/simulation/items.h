@@ -3,8 +3,11 @@
 // commas or line ends. A number item also ends at a blank; a text item ends only at a comma or a
 // line end, so it may hold blanks (leading blanks are skipped, and a text in double quotes may
 // also hold commas). Files are Windows-1252 with CR LF or LF line ends; texts come back as UTF-8.
-// A file that cannot be opened, ends too early or holds a text where a number belongs throws
-// Failure naming the file, so the operation that reads it stops with one clear message.
+// A file that cannot be opened, is no plain file or too large for its kind (plainfile.h), ends
+// too early or holds a text where a number belongs throws Failure naming the file, so the
+// operation that reads it stops with one clear message.
+#include "plainfile.h"
+
 #include <filesystem>
 #include <string>
 
@@ -12,8 +15,8 @@ namespace bio::sim {
 
 class ItemReader {
 public:
-    // Reads the whole file; `what` names it in messages ("the county table").
-    ItemReader(const std::filesystem::path& path, std::string what);
+    // Reads the whole file; the kind names it in messages ("the county table") and bounds it.
+    ItemReader(const std::filesystem::path& path, const FileKind& kind);
 
     // No item is left (blanks and empty lines after the last item do not count).
     bool atEnd();
@@ -31,6 +34,8 @@ public:
     // How many items have been read so far.
     int itemsRead() const { return items_; }
     const std::string& what() const { return what_; }
+    // The file as messages name it: what it is and its path in quotes.
+    std::string shown() const;
     const std::filesystem::path& path() const { return path_; }
 
 private:

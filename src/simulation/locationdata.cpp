@@ -23,11 +23,17 @@ const std::array<StateRow, 11> kStates{{
     {"Other Location", "Other", 102, 232},
 }};
 
+constexpr FileKind kStateSeedTable{"the state seed table", "a state seed table", kTableFileBytes};
+constexpr FileKind kCountyTable{"the county table", "a county table", kTableFileBytes};
+constexpr FileKind kStateSoilTable{"the state soil table", "a state soil table", kTableFileBytes};
+constexpr FileKind kCountySoilList{"the county soil list", "a county soil list", kTableFileBytes};
+constexpr FileKind kSoilLocationList{"the soil location list", "a soil location list", kTableFileBytes};
+
 // Before each record: a file that has run out fails with the count it held.
 void needRecord(ItemReader& in, int index, int needed)
 {
     if (in.atEnd())
-        throw Failure(in.what() + " " + in.path().string() + " has only " + std::to_string(index) +
+        throw Failure(in.shown() + " has only " + std::to_string(index) +
                       (index == 1 ? " record; " : " records; ") + std::to_string(needed) + " are needed");
 }
 
@@ -48,7 +54,7 @@ const StateRow& stateRow(int index)
 
 std::vector<Seed> readStateSeeds(const std::filesystem::path& path)
 {
-    ItemReader in(path, "the state seed table");
+    ItemReader in(path, kStateSeedTable);
     std::vector<Seed> seeds;
     for (int i = 0; i <= kOtherLocation; ++i) {
         needRecord(in, i, kOtherLocation + 1);
@@ -60,7 +66,7 @@ std::vector<Seed> readStateSeeds(const std::filesystem::path& path)
 
 std::vector<CountyRecord> readCountyTable(const std::filesystem::path& path, int countyCount)
 {
-    ItemReader in(path, "the county table");
+    ItemReader in(path, kCountyTable);
     std::vector<CountyRecord> counties;
     for (int i = 0; i <= countyCount; ++i) {
         needRecord(in, i, countyCount + 1);
@@ -75,7 +81,7 @@ std::vector<CountyRecord> readCountyTable(const std::filesystem::path& path, int
 
 std::vector<SoilRecord> readStateSoilTable(const std::filesystem::path& path, int soilCount)
 {
-    ItemReader in(path, "the state soil table");
+    ItemReader in(path, kStateSoilTable);
     std::vector<SoilRecord> soils(1);
     for (int i = 1; i <= soilCount; ++i) {
         needRecord(in, i - 1, soilCount);
@@ -95,7 +101,7 @@ std::vector<SoilRecord> readStateSoilTable(const std::filesystem::path& path, in
 
 std::vector<CountySoil> readCountySoilList(const std::filesystem::path& path)
 {
-    ItemReader in(path, "the county soil list");
+    ItemReader in(path, kCountySoilList);
     std::vector<CountySoil> soils;
     while (!in.atEnd()) {
         CountySoil s;
@@ -106,11 +112,17 @@ std::vector<CountySoil> readCountySoilList(const std::filesystem::path& path)
     return soils;
 }
 
-std::vector<short> readSoilLocationList(const std::filesystem::path& path)
+std::vector<short> readSoilLocationList(const std::filesystem::path& path, int countyCount)
 {
-    ItemReader in(path, "the soil location list");
+    ItemReader in(path, kSoilLocationList);
     std::vector<short> counties;
-    while (!in.atEnd()) counties.push_back(in.int16());
+    while (!in.atEnd()) {
+        // A list that names every county once is complete: what goes beyond is no location list.
+        if (static_cast<int>(counties.size()) == countyCount)
+            throw Failure(in.shown() + " names more than " + std::to_string(countyCount) +
+                          " counties, the state's county count");
+        counties.push_back(in.int16());
+    }
     return counties;
 }
 

@@ -3,7 +3,8 @@
 // state seeds, county tables, state soil tables, county soil lists and soil location lists that
 // lie under the data root folder; with the rules that turn soils into tree keys and into the name
 // of a soil's location list. Every reader reads exactly the records it is asked for (extra ones
-// are ignored) and throws Failure, naming the file, when the file is missing or short.
+// are ignored) and throws Failure, naming the file, when the file is missing or short, is no plain
+// file or is larger than a table of its kind can be (plainfile.h).
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -63,8 +64,9 @@ struct CountySoil {
 // Every record of a county soil list, to the end of the file.
 std::vector<CountySoil> readCountySoilList(const std::filesystem::path& path);
 
-// Every county index (0-based county table records) of a soil location list.
-std::vector<short> readSoilLocationList(const std::filesystem::path& path);
+// Every county index (0-based county table records) of a soil location list; a list of more than
+// countyCount items is refused after reading one item more.
+std::vector<short> readSoilLocationList(const std::filesystem::path& path, int countyCount);
 
 // The name of a soil's location list: a name holding "muck" loses its last 5 characters (the
 // blank and the word), then one holding "peat" loses 5 more; in Brevalon a name then holding

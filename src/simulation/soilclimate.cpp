@@ -3,27 +3,26 @@
 #include "failure.h"
 #include "items.h"
 #include "numtext.h"
+#include "plainfile.h"
 #include "textio.h"
 
-#include <fstream>
-#include <iterator>
-#include <sstream>
 #include <vector>
 
 namespace bio::sim {
 
 namespace {
 
+constexpr FileKind kSoilLayerFile{"the soil layer file", "a soil layer file", kTableFileBytes};
+constexpr FileKind kClimateIndexFile{"the climate index file", "a climate index file", kTableFileBytes};
+constexpr FileKind kRainfallFile{"the rainfall file", "a rainfall record", kRecordFileBytes};
+constexpr FileKind kTemperatureFile{"the temperature file", "a temperature record", kRecordFileBytes};
+
 std::string quoted(const std::filesystem::path& p) { return "\"" + p.string() + "\""; }
 
 // Whole lines, each ended by CR LF, LF or CR; a last line end adds no empty line.
-std::vector<std::string> readLines(const std::filesystem::path& path, const std::string& what)
+std::vector<std::string> readLines(const std::filesystem::path& path, const FileKind& kind)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in || std::filesystem::is_directory(path)) throw Failure(what + " " + quoted(path) + " cannot be opened");
-    std::ostringstream all;
-    all << in.rdbuf();
-    const std::string text = all.str();
+    const std::string text = readPlainFile(path, kind);
     std::vector<std::string> lines;
     for (std::string_view l : drainage::splitLines(text)) lines.emplace_back(l);
     return lines;
@@ -45,7 +44,7 @@ double yearOf(const std::string& line) { return line.size() > 7 ? readNumber(lin
 
 SoilLayers readSoilLayers(const std::filesystem::path& path)
 {
-    ItemReader r(path, "the soil layer file");
+    ItemReader r(path, kSoilLayerFile);
     SoilLayers s;
     s.impLayerDepth = r.number();
     const short n = r.int16();
@@ -98,7 +97,7 @@ std::array<std::string, kFreezingPoints> freezingLines(const SoilLayers& soil)
 
 ClimateIndex readClimateIndex(const std::filesystem::path& path)
 {
-    ItemReader r(path, "the climate index file");
+    ItemReader r(path, kClimateIndexFile);
     ClimateIndex c;
     r.text(); // station number and county name: not used
     r.text();
@@ -112,7 +111,7 @@ ClimateIndex readClimateIndex(const std::filesystem::path& path)
 
 RecordYears rainfallYears(const std::filesystem::path& path)
 {
-    const std::vector<std::string> lines = readLines(path, "the rainfall file");
+    const std::vector<std::string> lines = readLines(path, kRainfallFile);
     if (lines.empty()) throw Failure("the rainfall file " + quoted(path) + " is empty");
     RecordYears y;
     y.station = lines.front().substr(0, 6);
@@ -123,7 +122,7 @@ RecordYears rainfallYears(const std::filesystem::path& path)
 
 RecordYears temperatureYears(const std::filesystem::path& path)
 {
-    const std::vector<std::string> lines = readLines(path, "the temperature file");
+    const std::vector<std::string> lines = readLines(path, kTemperatureFile);
     if (lines.empty()) throw Failure("the temperature file " + quoted(path) + " is empty");
     RecordYears y;
     y.station = lines.front().substr(0, 6);

@@ -3,12 +3,9 @@
 #include "failure.h"
 #include "numtext.h"
 #include "pendingfile.h"
+#include "plainfile.h"
 
 #include <array>
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 namespace bio::sim {
@@ -100,15 +97,8 @@ void WriteWeirCropFile(const std::filesystem::path& cropFile, const std::filesys
                        const std::optional<std::string>& scheduleLine)
 {
     const std::string described = "the crop file \"" + cropFile.string() + "\"";
-    std::error_code ec;
-    if (std::filesystem::is_directory(cropFile, ec)) throw Failure(described + " is a folder, not a file");
-    errno = 0;
-    std::ifstream in(cropFile, std::ios::binary);
-    if (!in) throw Failure(described + " cannot be opened (" + std::strerror(errno ? errno : ENOENT) + ")");
-    std::ostringstream content;
-    content << in.rdbuf();
-    if (in.bad()) throw Failure(described + " could not be read");
-    const std::vector<std::string> lines = splitLines(content.str());
+    const std::vector<std::string> lines =
+        splitLines(readPlainFile(cropFile, {"the crop file", "a crop file", kTableFileBytes}));
     if (lines.size() < static_cast<size_t>(kCropFileLines))
         throw Failure(described + " has " + std::to_string(lines.size()) + " lines, fewer than the " +
                       std::to_string(kCropFileLines) + " a crop file holds");

@@ -1,6 +1,7 @@
 #include "session.h"
 
 #include "failure.h"
+#include "plainfile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -179,14 +180,6 @@ fs::path followLinks(const fs::path& target)
     }
 }
 
-// What a name is, told without opening it (opening a named pipe waits for its other end).
-std::string notAFile(const fs::path& shown, const struct stat& st)
-{
-    if (S_ISDIR(st.st_mode)) return describe(shown) + " is a folder, not a file";
-    return describe(shown) + " is not a plain file but a " +
-           (S_ISFIFO(st.st_mode) ? "named pipe" : S_ISSOCK(st.st_mode) ? "socket" : "device");
-}
-
 bool writeAll(int fd, std::string_view bytes)
 {
     size_t done = 0;
@@ -195,21 +188,6 @@ bool writeAll(int fd, std::string_view bytes)
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return false;
         done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
-// Reads at most `limit` bytes from fd; a file that holds more gives limit + 1 bytes.
-bool readUpTo(int fd, size_t limit, std::string& out)
-{
-    out.clear();
-    char buf[65536];
-    while (out.size() <= limit) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return false;
-        if (n == 0) break;
-        out.append(buf, static_cast<size_t>(std::min<size_t>(static_cast<size_t>(n), limit + 1 - out.size())));
     }
     return true;
 }
@@ -295,7 +273,8 @@ void write(const std::filesystem::path& target, const std::vector<std::string>& 
     struct stat st {};
     const bool replacing = ::stat(path.c_str(), &st) == 0;
     if (replacing) {
-        if (!S_ISREG(st.st_mode)) throw Failure(notAFile(target, st) + ", so no session is written to it");
+        if (!S_ISREG(st.st_mode))
+            throw Failure(describe(target) + " " + notAPlainFile(st.st_mode) + ", so no session is written to it");
         // Replacing by a rename would pass over a file that was made read-only to protect it, or
         // one the user may not write.
         if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
@@ -333,20 +312,7 @@ void write(const std::filesystem::path& target, const std::vector<std::string>& 
 
 std::vector<std::string> read(const std::filesystem::path& path)
 {
-    // Opened without waiting, so that a named pipe cannot hold the program; only a plain file
-    // is read, and none far larger than a session file.
-    Descriptor fd(::open(path.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
-    if (fd.get() < 0) throw Failure("the file " + describe(path) + " cannot be opened (" + lastReason() + ")");
-    struct stat st {};
-    if (::fstat(fd.get(), &st) != 0)
-        throw Failure("the file " + describe(path) + " cannot be read (" + lastReason() + ")");
-    if (!S_ISREG(st.st_mode)) throw Failure(notAFile(path, st) + ", so no session is read from it");
-    std::string bytes;
-    if (!readUpTo(fd.get(), kMaxFileBytes, bytes))
-        throw Failure("the file " + describe(path) + " could not be read (" + lastReason() + ")");
-    if (bytes.size() > kMaxFileBytes)
-        throw Failure("the file " + describe(path) + " is far larger than a session file (more than " +
-                      std::to_string(kMaxFileBytes / (1024 * 1024)) + " MB)");
+    const std::string bytes = readPlainFile(path, {"the file", "a session file", kMaxFileBytes});
     // A file that starts with a UTF-8 byte-order mark was saved as UTF-8 by an editor: its text
     // is read as such, without the mark.
     const bool utf8 = bytes.starts_with("\xEF\xBB\xBF");

@@ -222,7 +222,7 @@ TEST_F(DataRoot, SoilTablesCountyListsAndLocationListsAgree)
         for (size_t i = 1; i < soils.size(); ++i)
             EXPECT_TRUE(occurs.count(bio::sim::soilLocationName(soils[i].name, s.word))) << soils[i].name << " occurs nowhere";
         for (const auto& [list, where] : occurs) {
-            const auto painted = bio::sim::readSoilLocationList(stateDir(s) / "Soil Locations" / (list + ".sls"));
+            const auto painted = bio::sim::readSoilLocationList(stateDir(s) / "Soil Locations" / (list + ".sls"), s.counties);
             EXPECT_EQ(std::set<short>(painted.begin(), painted.end()), where)
                 << list << ".sls paints the counties whose lists hold the soil";
         }

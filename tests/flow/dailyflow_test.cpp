@@ -249,7 +249,7 @@ TEST(Reader, MissingFileOrFolderFails)
 {
     EXPECT_NE(failureOf([] { DailyFlowFile::read("/nonexistent/flows.plt"); }).find("cannot be opened"),
               std::string::npos);
-    EXPECT_NE(failureOf([] { DailyFlowFile::read(SAMPLES_DIR); }).find("is not a file"), std::string::npos);
+    EXPECT_NE(failureOf([] { DailyFlowFile::read(SAMPLES_DIR); }).find("is a folder, not a file"), std::string::npos);
 }
 
 TEST(Reader, HostileFilesEndInAMessageOrReadAsTheyShould)
@@ -268,11 +268,16 @@ TEST(Reader, HostileFilesEndInAMessageOrReadAsTheyShould)
     put(dir / "marked.plt", "\xEF\xBB\xBF" + body);
     put(dir / (std::string(250, 'n') + ".plt"), body);
     std::filesystem::create_hard_link(dir / "marked.plt", dir / "hard.plt");
+    std::filesystem::create_symlink("/dev/zero", dir / "zero.plt");
+    put(dir / "huge.plt", body);
+    std::filesystem::resize_file(dir / "huge.plt", 10ull << 30); // sparse: no room taken on disk
 
     const struct { const char* what; std::filesystem::path file; const char* reason; } cases[] = {
-        {"named pipe", dir / "pipe.plt", "is not a file"},
-        {"endless device", "/dev/zero", "is not a file"},
-        {"folder", dir / "folder.plt", "is not a file"},
+        {"named pipe", dir / "pipe.plt", "is not a plain file but a named pipe"},
+        {"endless device", "/dev/zero", "is not a plain file but a device"},
+        {"link to an endless device", dir / "zero.plt", "is not a plain file but a device"},
+        {"folder", dir / "folder.plt", "is a folder, not a file"},
+        {"ten gigabytes", dir / "huge.plt", "is far larger than a daily flow file (more than 64 MB)"},
         {"dangling link", dir / "dangling.plt", "cannot be opened"},
         {"binary file", dir / "binary.plt", "line 1 holds \"?ELF??????\" where a number is expected"},
         {"byte-order mark", dir / "marked.plt", ""},

@@ -13,6 +13,7 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QListWidget>
@@ -129,6 +130,22 @@ std::unique_ptr<QTemporaryDir> Road::dir;
 
 TEST_F(Road, Brevalon) { drive(0); }
 TEST_F(Road, RealState) { drive(1); }
+
+// A folder name may hold a backslash here: the whole road, the model programs included, runs on a
+// data root inside one.
+TEST_F(Road, DataRootInAFolderWhoseNameHoldsABackslash)
+{
+    const QString odd = dir->filePath(QStringLiteral("field\\2026"));
+    ASSERT_TRUE(QDir().mkpath(odd));
+    const QString moved = odd + QStringLiteral("/root");
+    ASSERT_TRUE(QDir().rename(root, moved));
+    struct MoveBack {
+        QString from, to;
+        ~MoveBack() { QDir().rename(from, to); }
+    } back{moved, root};
+    root = moved;
+    drive(0);
+}
 
 } // namespace
 } // namespace bio::test

@@ -15,6 +15,9 @@
 namespace bio::sim {
 namespace {
 
+constexpr FileKind kTestTable{"the test table", "a test table", kTableFileBytes};
+constexpr FileKind kSeedTable{"the state seed table", "a state seed table", kTableFileBytes};
+
 class LocationFiles : public ::testing::Test {
 protected:
     void SetUp() override
@@ -48,7 +51,7 @@ TEST_F(LocationFiles, ItemsEndAtCommasAndLineEndsTextsKeepTheirBlanks)
 {
     // A text item holds blanks; a quoted one also commas; a number ends at a blank; CR LF and LF
     // both end lines; leading blanks are skipped.
-    ItemReader in(write("items.csv", "North Dakota, 12.5 ,-3\r\n\"Lac, qui Parle\",7 8\n  Palms muck,0\r\n"), "the test table");
+    ItemReader in(write("items.csv", "North Dakota, 12.5 ,-3\r\n\"Lac, qui Parle\",7 8\n  Palms muck,0\r\n"), kTestTable);
     EXPECT_EQ(in.text(), "North Dakota");
     EXPECT_EQ(in.number(), 12.5);
     EXPECT_EQ(in.number(), -3);
@@ -62,7 +65,7 @@ TEST_F(LocationFiles, ItemsEndAtCommasAndLineEndsTextsKeepTheirBlanks)
 
 TEST_F(LocationFiles, WindowsCodePageTextsComeBackAsUtf8)
 {
-    ItemReader in(write("names.csv", "Ca\xf1on,1\r\n"), "the test table");
+    ItemReader in(write("names.csv", "Ca\xf1on,1\r\n"), kTestTable);
     EXPECT_EQ(in.text(), "Ca\xc3\xb1on");
 }
 
@@ -81,16 +84,16 @@ TEST_F(LocationFiles, ItemFailuresNameTheFile)
     for (const Case& c : cases) {
         const auto p = write("bad.csv", c.bytes);
         const std::string message = failureOf([&] {
-            ItemReader in(p, "the state seed table");
+            ItemReader in(p, kSeedTable);
             in.text();
             in.int16();
             in.int16();
         });
-        EXPECT_NE(message.find("the state seed table " + p.string()), std::string::npos) << c.what << ": " << message;
+        EXPECT_NE(message.find("the state seed table \"" + p.string() + "\""), std::string::npos) << c.what << ": " << message;
         EXPECT_NE(message.find(c.message), std::string::npos) << c.what << ": " << message;
     }
-    const std::string missing = failureOf([&] { ItemReader(dir / "none.csv", "the county table"); });
-    EXPECT_NE(missing.find("the county table " + (dir / "none.csv").string() + " cannot be opened"), std::string::npos)
+    const std::string missing = failureOf([&] { ItemReader(dir / "none.csv", kTestTable); });
+    EXPECT_NE(missing.find("the test table \"" + (dir / "none.csv").string() + "\" cannot be opened"), std::string::npos)
         << missing;
 }
 
@@ -143,8 +146,8 @@ TEST_F(LocationFiles, TablesReadTheirColumns)
     EXPECT_EQ(list[1].name, "Houghton muck "); // a text item ends only at the comma
     EXPECT_EQ(list[1].number, 60);
 
-    EXPECT_EQ(readSoilLocationList(write("d.sls", "0,3\r\n 7\r\n")), (std::vector<short>{0, 3, 7}));
-    EXPECT_TRUE(readSoilLocationList(write("e.sls", "")).empty());
+    EXPECT_EQ(readSoilLocationList(write("d.sls", "0,3\r\n 7\r\n"), 102), (std::vector<short>{0, 3, 7}));
+    EXPECT_TRUE(readSoilLocationList(write("e.sls", ""), 102).empty());
 }
 
 TEST(LocationRules, SoilLocationNames)

@@ -140,7 +140,7 @@ TEST_F(StatemapTest, TheRootFolderGivesAnEmptyDataRoot)
     click(Forms::get<frmExceedanceProbability>(), QStringLiteral("cmdGetPlotFile"));
     EXPECT_EQ(sim::DataRoot(), "");
     ASSERT_EQ(platform->messages.size(), 1u);
-    EXPECT_TRUE(platform->messages[0].text.contains(QStringLiteral(" /midwest0.bmp")))
+    EXPECT_TRUE(platform->messages[0].text.contains(QStringLiteral("\"/midwest0.bmp\"")))
         << platform->messages[0].text.toStdString();
 }
 
