@@ -12,6 +12,7 @@
 #include "generalinput.h"
 #include "numtext.h"
 #include "pendingfile.h"
+#include "plainfile.h"
 #include "projectfile.h"
 #include "soilclimate.h"
 
@@ -741,12 +742,9 @@ void frmDMODRun::SavePlot(int)
     std::error_code ec;
     if (!std::filesystem::is_regular_file(source, ec))
         throw Failure("there is no daily output \"" + source + "\" to save: run the drainage model first");
-    std::ifstream in(source, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (!in && !in.eof()) throw Failure("the daily output \"" + source + "\" cannot be read");
+    const std::string bytes = readPlainFile(source, {"the daily output", "a daily flow file", kRecordFileBytes});
     sim::PendingFile copy(name.toStdString(), "the daily flow file");
-    copy.write(bytes.str());
+    copy.write(bytes);
     copy.commit();
 }
 
