@@ -5,6 +5,7 @@
 #include <QResizeEvent>
 
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace bio {
@@ -111,29 +112,52 @@ void PictureBox::printText(double x, double y, const QString& text, const QColor
     update();
 }
 
+namespace {
+
+// The pixels a fill has reached, one bit each: the fill colour may itself lie inside the
+// border, so the colour alone cannot tell them.
+class PixelMarks {
+public:
+    PixelMarks(int w, int h) : w_(static_cast<size_t>(w)), words_((w_ * static_cast<size_t>(h) + 63) / 64) {}
+    bool marked(int x, int y) const
+    {
+        const size_t k = static_cast<size_t>(y) * w_ + static_cast<size_t>(x);
+        return (words_[k >> 6] >> (k & 63)) & 1u;
+    }
+    void mark(int x, int y)
+    {
+        const size_t k = static_cast<size_t>(y) * w_ + static_cast<size_t>(x);
+        words_[k >> 6] |= std::uint64_t{1} << (k & 63);
+    }
+
+private:
+    size_t w_;
+    std::vector<std::uint64_t> words_;
+};
+
+} // namespace
+
 void PictureBox::floodFill(double x, double y, const QColor& border, bool surface)
 {
     const QPoint start = pixelAt(x, y);
-    const int sx = start.x(), sy = start.y();
-    if (!image_.rect().contains(sx, sy)) return;
+    if (!image_.rect().contains(start)) return;
     if (image_.format() != QImage::Format_RGB32) image_ = image_.convertToFormat(QImage::Format_RGB32);
     const QRgb b = border.rgb() | 0xFF000000u, f = fill_.rgb() | 0xFF000000u;
     const int w = image_.width(), h = image_.height();
-    auto row = [&](int yy) { return reinterpret_cast<QRgb*>(image_.scanLine(yy)); };
-    // Pixels already filled: the fill colour may itself lie inside the border, so the colour
-    // alone cannot tell them.
-    std::vector<bool> seen(static_cast<size_t>(w) * static_cast<size_t>(h));
-    auto open = [&](const QRgb* line, int xx, int yy) {
-        if (seen[static_cast<size_t>(yy) * static_cast<size_t>(w) + static_cast<size_t>(xx)]) return false;
-        const QRgb c = line[xx] | 0xFF000000u;
-        return surface ? c == b : c != b;
+    uchar* const bits = image_.bits();
+    const qsizetype stride = image_.bytesPerLine();
+    auto row = [bits, stride](int yy) { return reinterpret_cast<QRgb*>(bits + yy * stride); };
+    PixelMarks marks(w, h);
+    // A pixel the fill takes: not reached yet, and inside the border (or of the surface colour).
+    auto open = [&marks, b, surface](const QRgb* line, int xx, int yy) {
+        return !marks.marked(xx, yy) && (((line[xx] | 0xFF000000u) == b) == surface);
     };
-    if (!open(row(sy), sx, sy) || (surface && b == f)) return;
+    if (!open(row(start.y()), start.x(), start.y()) || (surface && b == f)) return;
     // A scanline fill: each run of a row is filled at once, and only one seed per run of the
     // rows above and below waits on the stack, so the memory follows the region's outline, not
     // its area. The pixels filled are the region's 4-connected pixels, as a pixel-by-pixel fill
     // finds them.
-    std::vector<QPoint> stack{{sx, sy}};
+    std::vector<QPoint> stack{start};
     while (!stack.empty()) {
         const QPoint q = stack.back();
         stack.pop_back();
@@ -143,10 +167,9 @@ void PictureBox::floodFill(double x, double y, const QColor& border, bool surfac
         int left = q.x(), right = q.x();
         while (left > 0 && open(line, left - 1, yy)) --left;
         while (right + 1 < w && open(line, right + 1, yy)) ++right;
-        const size_t base = static_cast<size_t>(yy) * static_cast<size_t>(w);
         for (int k = left; k <= right; ++k) {
             line[k] = f;
-            seen[base + static_cast<size_t>(k)] = true;
+            marks.mark(k, yy);
         }
         for (int ny : {yy - 1, yy + 1}) {
             if (ny < 0 || ny >= h) continue;

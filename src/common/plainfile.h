@@ -11,9 +11,11 @@
 namespace bio {
 
 // Bounds fitting the kinds of file, far above what a real file of the kind holds.
-// Tables, lists, session, soil, climate and crop files, maps that fit a picture box.
+// Tables and lists (a state soil table of 476 soils is some 22 kB), session, soil, climate and crop
+// files, and maps that fit a picture box (640 x 470 pixels in 32 bits take 1.2 MB).
 constexpr size_t kTableFileBytes = 4u << 20;
-// Weather and daily flow records: 200 years of hourly values in text.
+// Weather and daily flow records: 200 years of hourly values, 1.75 million of them, take some
+// 14 MB in the records' day lines and stay below this even at one value a line.
 constexpr size_t kRecordFileBytes = 64u << 20;
 
 // A kind of file read whole: how messages name a file of the kind, and its bound.
