@@ -389,9 +389,14 @@ void frmDMODRun::load()
     setText(QStringLiteral("txtWTDG"), QStringLiteral("24"));
     setText(QStringLiteral("txtSpacing1"), QStringLiteral("100"));
     setText(QStringLiteral("txtDepth1"), QStringLiteral("4"));
+    TakeStateWord();
+    monthStarts_ = kMonthStarts;
+}
+
+void frmDMODRun::TakeStateWord()
+{
     StateFolder = Forms::get<frmStatemap>()->text(QStringLiteral("lblState")).toStdString();
     setText(QStringLiteral("txtState"), StateFolder);
-    monthStarts_ = kMonthStarts;
 }
 
 
@@ -470,10 +475,22 @@ void frmDMODRun::AdvanceProgress()
 
 void frmDMODRun::ReadSoilLayerFile()
 {
-    strSoil = text(indexed(QStringLiteral("txtDMInput"), 2)).toStdString();
+    const std::string stem = text(indexed(QStringLiteral("txtDMInput"), 2)).toStdString();
+    const std::string path = soilLayerPath(stem);
+    takeSoilLayers(stem, path, sim::readSoilLayers(path));
+}
+
+std::string frmDMODRun::soilLayerPath(const std::string& stem)
+{
+    // "Other" reads its soils from Brevalon's folder: the window's state word changes, txtState not.
     if (StateFolder == "Other") StateFolder = "Brevalon";
-    strSoilRep = sim::dataPathText("\\" + StateFolder + "\\soils\\" + strSoil + ".dsi");
-    const sim::SoilLayers soil = sim::readSoilLayers(strSoilRep);
+    return sim::dataPathText("\\" + StateFolder + "\\soils\\" + stem + ".dsi");
+}
+
+void frmDMODRun::takeSoilLayers(const std::string& stem, const std::string& path, const sim::SoilLayers& soil)
+{
+    strSoil = stem;
+    strSoilRep = path;
     ImpLayerDepth = soil.impLayerDepth;
     wiltpoint = soil.wiltpoint;
     bulkdensity = soil.bulkdensity;
@@ -502,17 +519,19 @@ void frmDMODRun::ReadClimateFile()
     buildClimateLine();
 }
 
-void frmDMODRun::SetRainfile(const std::string& rnfile)
+void frmDMODRun::SetRainfile(const std::string& rnfile) { takeRainfall(rnfile, sim::rainfallYears(rnfile)); }
+
+void frmDMODRun::SetTemperature(const std::string& tnfile) { takeTemperature(tnfile, sim::temperatureYears(tnfile)); }
+
+void frmDMODRun::takeRainfall(const std::string& rnfile, const sim::RecordYears& y)
 {
-    const sim::RecordYears y = sim::rainfallYears(rnfile);
     strWeather1 = y.station + " " + rnfile;
     RYear1 = y.first;
     RYear2 = y.last.value_or(RYear2);
 }
 
-void frmDMODRun::SetTemperature(const std::string& tnfile)
+void frmDMODRun::takeTemperature(const std::string& tnfile, const sim::RecordYears& y)
 {
-    const sim::RecordYears y = sim::temperatureYears(tnfile);
     strWeather2 = y.station + " " + tnfile;
     TYear1 = y.first;
     // A record whose later lines do not carry its station leaves the last year as it was.
@@ -546,32 +565,40 @@ void frmDMODRun::GetFile(int index)
     const auto chosen = dlgCommon.showOpen(this);
     if (!chosen) return;
     const std::string path = chosen->toStdString();
-    setText(indexed(QStringLiteral("txtDMInput"), index + 3), path);
     const size_t slash = path.find_last_of("\\/");
     const std::string name = slash == std::string::npos ? std::string() : path.substr(slash + 1);
+
+    // Everything the choice reads is read before a field or value changes: a file that cannot be
+    // read stops the choice with the window as it was, so its fields and the input files written
+    // from them name the same records.
+    std::optional<sim::RecordYears> record;
+    if (index == 0) record = sim::rainfallYears(path);
+    else if (index == 1) record = sim::temperatureYears(path);
+    else if (name.size() < 4) throw Failure("the soil file name \"" + name + "\" is too short to have an extension");
+    const std::string stem =
+        index == 2 ? name.substr(0, name.size() - 4) : text(indexed(QStringLiteral("txtDMInput"), 2)).toStdString();
+    const std::string soilPath = soilLayerPath(stem);
+    const sim::SoilLayers soil = sim::readSoilLayers(soilPath);
+
+    setText(indexed(QStringLiteral("txtDMInput"), index + 3), path);
     setText(indexed(QStringLiteral("txtDMInput"), index), name);
-
     SetDrainParameters();
-    // Drain values that failed their check are still in feet: no input file is written with them.
-    if (ErrorFlag == 1) return;
-    DrainDepth = DrainDepth1;
-    DrainSpace = DrainSpace1;
-
-    if (index == 0) {
-        SetRainfile(path);
-    } else if (index == 1) {
-        SetTemperature(path);
-    } else {
-        if (name.size() < 4)
-            throw Failure("the soil file name \"" + name + "\" is too short to have an extension");
-        setText(indexed(QStringLiteral("txtDMInput"), 2), name.substr(0, name.size() - 4));
+    // Drain values that failed their check are still in feet: the chosen file is taken, but no
+    // input file is written with them (the next run writes both from the fields).
+    const bool drainsChecked = ErrorFlag == 0;
+    if (drainsChecked) {
+        DrainDepth = DrainDepth1;
+        DrainSpace = DrainSpace1;
     }
+    if (index == 0) takeRainfall(path, *record);
+    else if (index == 1) takeTemperature(path, *record);
+    else setText(indexed(QStringLiteral("txtDMInput"), 2), stem);
     setOverlapYears();
     setText(indexed(QStringLiteral("txtYear"), 0), plain(overlapFirst_));
     setText(indexed(QStringLiteral("txtYear"), 1), plain(overlapLast_));
     buildClimateLine();
-    ReadSoilLayerFile();
-    WriteInputFiles();
+    takeSoilLayers(stem, soilPath, soil);
+    if (drainsChecked) WriteInputFiles();
     tabs->setCurrentIndex(0);
     setHeightTwips(managedDrainage() ? 8260 : 5895);
 }

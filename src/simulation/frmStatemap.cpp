@@ -40,6 +40,8 @@ constexpr int kCountyMaps = 10;
 const QColor kBorder(Qt::black);
 const QColor kSoilPaint(255, 0, 0);
 constexpr int kKeyRole = Qt::UserRole;
+// The county option's caption while no county is chosen.
+const QString kCountyOptionCaption = QStringLiteral(" County Soils Normally Drained");
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
 std::string s(const QString& q) { return q.toStdString(); }
@@ -247,7 +249,7 @@ void frmStatemap::build()
 
     auto* alphabetic = option(soil, QStringLiteral("optAlphabetic"), QStringLiteral("Brevalon Soils Normally Drained"),
                               {10, 6, 460, 22});
-    auto* countySoils = option(soil, QStringLiteral("optCountySoils"), QStringLiteral(" County Soils Normally Drained"),
+    auto* countySoils = option(soil, QStringLiteral("optCountySoils"), kCountyOptionCaption,
                                {10, 30, 460, 22});
     countySoils->setChecked(true);
     alphabetic->installEventFilter(this);
@@ -417,6 +419,7 @@ void frmStatemap::continueClicked()
     stateIndex_ = 0;
     auto* run = Forms::get<frmDMODRun>();
     run->show();
+    run->TakeStateWord();
     run->InitializeSoilWeather();
     run->setText(QStringLiteral("txtState"), QStringLiteral("Brevalon"));
 }
@@ -434,7 +437,10 @@ void frmStatemap::MapLoad()
         control<QListWidget>(QStringLiteral("lstStates"))->clear();
     }
     control<QTreeWidget>(QStringLiteral("tvwSoilSeries"))->clear();
-    control<QTreeWidget>(QStringLiteral("tvwCountySoils"))->clear();
+    // The county chosen in this state stays chosen, with its soil tree; one chosen in another
+    // state is no county of this one, so its fields and its tree go together.
+    const bool sameState = countyState_ == stateWord_;
+    if (!sameState) forgetCounty();
     const std::string folder = stateWord_ + "\\" + stateWord_;
     loadPicture(control<PictureBox>(QStringLiteral("picSoil")), underDataRoot(folder + "seriesloc0.bmp"),
                 "the soil-distribution map");
@@ -453,9 +459,30 @@ void frmStatemap::MapLoad()
             fill(map, counties_[static_cast<size_t>(i)].map, RegionColor);
         }
     }
+    if (sameState && countyChoice_ >= 0 && countyChoice_ < countyCount_) {
+        const Seed& seed = counties_[static_cast<size_t>(countyChoice_)].map;
+        fill(map, seed, SelectedRegionColor);
+        previousCountySeed_ = seed;
+        countySelection_ = countyChoice_;
+        const QScopedValueRollback filling(fillingList_, true);
+        list->setCurrentRow(countyChoice_);
+    }
     map->update();
     LoadSoilData();
     seriesTree();
+}
+
+void frmStatemap::forgetCounty()
+{
+    control<QTreeWidget>(QStringLiteral("tvwCountySoils"))->clear();
+    if (countyState_.empty()) return; // no county was chosen: a typed county stays
+    setText(QStringLiteral("txtLocation"), QString());
+    setText(QStringLiteral("lblCounty"), QString());
+    setText(QStringLiteral("optCountySoils"), kCountyOptionCaption);
+    countySoilList_.clear();
+    countyCaption_.clear();
+    countyState_.clear();
+    countyChoice_ = -1;
 }
 
 void frmStatemap::countyListClicked(int i)
@@ -498,6 +525,8 @@ void frmStatemap::countyMapClicked(int k, QPointF at)
 void frmStatemap::countySteps(int i)
 {
     const QString name = q(counties_[static_cast<size_t>(i)].name);
+    countyState_ = stateWord_;
+    countyChoice_ = i;
     setText(QStringLiteral("txtLocation"), name);
     setText(QStringLiteral("lblCounty"), QStringLiteral("Soils in ") + name + QStringLiteral(" County that Benefit from Drainage"));
     countySoilList_ = underDataRoot(stateWord_ + "\\countysoils\\" + s(name) + ".csv");
@@ -541,6 +570,8 @@ void frmStatemap::handOver()
     }
     run->setText(QStringLiteral("txtCounty"), text(QStringLiteral("txtLocation")));
     run->setText(QStringLiteral("txtSoil"), selectedSoil_);
+    // A window still open from an earlier hand-over reads the state chosen since.
+    run->TakeStateWord();
     run->InitializeSoilWeather();
     run->show();
     hide();
