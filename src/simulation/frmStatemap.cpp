@@ -24,6 +24,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTabWidget>
 #include <QTreeWidget>
 
@@ -247,21 +249,30 @@ void frmStatemap::build()
     auto* strip = place<PictureBox>(county, QStringLiteral("Picture1"), {706, 8, 240, 452});
     strip->setImage(decorativeStrip(strip->size()));
 
+    // The options and the trees fill the left of the tab, the distribution map its right: the
+    // longest captions (a long state word or county name) stay clear of the map.
+    constexpr int kSoilLeft = 476;
     auto* alphabetic = option(soil, QStringLiteral("optAlphabetic"), QStringLiteral("Brevalon Soils Normally Drained"),
-                              {10, 6, 460, 22});
+                              {10, 6, kSoilLeft, 22});
     auto* countySoils = option(soil, QStringLiteral("optCountySoils"), kCountyOptionCaption,
-                               {10, 30, 460, 22});
+                               {10, 30, kSoilLeft, 22});
     countySoils->setChecked(true);
     alphabetic->installEventFilter(this);
     countySoils->installEventFilter(this);
+    // Lines, plus and minus boxes and text: the classic tree drawing, whatever the desktop's style.
+    QStyle* treeStyle = QStyleFactory::create(QStringLiteral("Windows"));
+    if (treeStyle) treeStyle->setParent(this);
     for (const char* name : {"tvwSoilSeries", "tvwCountySoils"}) {
-        auto* tree = place<QTreeWidget>(soil, QString::fromLatin1(name), {10, 58, 300, 404});
+        auto* tree = place<QTreeWidget>(soil, QString::fromLatin1(name), {10, 58, kSoilLeft, 404});
+        if (treeStyle) tree->setStyle(treeStyle);
         styleTree(tree);
         connect(tree, &QTreeWidget::itemClicked, this, [this, tree](QTreeWidgetItem* node) {
             guarded(QStringLiteral("Choosing a soil"), [&] { nodeClicked(tree, node); });
         });
     }
-    place<PictureBox>(soil, QStringLiteral("picSoil"), {322, 8, 452, 452});
+    // The tree in sight is the checked option's.
+    showTree(false);
+    place<PictureBox>(soil, QStringLiteral("picSoil"), {kSoilLeft + 20, 8, 452, 452});
 
     // The state frame: the state map, one option per state and Continue.
     auto* states = frame(this, QStringLiteral("fraStates"), QString(), top);

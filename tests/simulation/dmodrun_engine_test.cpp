@@ -87,17 +87,16 @@ TEST_F(DMODRunEngine, EngineErrorLineReachesTheMessage)
 // the climate panel, each tab before and after a run, and the managed-drainage controls.
 TEST_F(DMODRunEngine, DISABLED_Screenshots)
 {
-    const QString out = qEnvironmentVariable("SCREENSHOT_DIR", QStringLiteral("/tmp"));
     auto* w = Forms::get<frmDMODRun>();
     w->InitializeSoilWeather();
     w->show();
-    w->grab().save(out + QStringLiteral("/dmodrun_climate_panel.png"));
+    w->grab().save(screenshotPath(QStringLiteral("dmodrun_climate_panel.png")));
     click(w, QStringLiteral("cmdClose"));
-    w->grab().save(out + QStringLiteral("/dmodrun_calculations.png"));
+    w->grab().save(screenshotPath(QStringLiteral("dmodrun_calculations.png")));
     click(w, QStringLiteral("Check2"));
-    w->grab().save(out + QStringLiteral("/dmodrun_managed.png"));
+    w->grab().save(screenshotPath(QStringLiteral("dmodrun_managed.png")));
     click(w, QStringLiteral("chkFallow"));
-    w->grab().save(out + QStringLiteral("/dmodrun_growing.png"));
+    w->grab().save(screenshotPath(QStringLiteral("dmodrun_growing.png")));
     click(w, QStringLiteral("chkFallow"));
     click(w, QStringLiteral("Check2"));
     click(w, QStringLiteral("cmdContinue1"));
@@ -105,7 +104,7 @@ TEST_F(DMODRunEngine, DISABLED_Screenshots)
     for (int i = 0; i < tabs->count(); ++i) {
         tabs->setCurrentIndex(i);
         QCoreApplication::processEvents();
-        w->grab().save(out + QStringLiteral("/dmodrun_tab%1.png").arg(i));
+        w->grab().save(screenshotPath(QStringLiteral("dmodrun_tab%1.png").arg(i)));
     }
 }
 

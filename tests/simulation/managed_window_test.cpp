@@ -228,9 +228,9 @@ TEST_F(ManagedRunTest, DISABLED_Screenshots)
     w->show();
     click(w, QStringLiteral("cmdClose"));
     click(w, QStringLiteral("Check2"));
-    w->grab().save(QStringLiteral("/tmp/managed_fallow.png"));
+    w->grab().save(screenshotPath(QStringLiteral("managed_fallow.png")));
     growingSeason();
-    w->grab().save(QStringLiteral("/tmp/managed_growing.png"));
+    w->grab().save(screenshotPath(QStringLiteral("managed_growing.png")));
 }
 
 } // namespace

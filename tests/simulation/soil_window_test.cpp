@@ -250,11 +250,11 @@ TEST_F(SoilWindowTest, TheSoilProgramPreparesTheDefaultSoil)
 TEST_F(SoilWindowTest, DISABLED_Screenshots)
 {
     w->show();
-    w->grab().save(QStringLiteral("/tmp/soil_window.png"));
+    w->grab().save(screenshotPath(QStringLiteral("soil_window.png")));
     click(w, QStringLiteral("cmdSetTexture(1)"));
-    w->grab().save(QStringLiteral("/tmp/soil_texture.png"));
+    w->grab().save(screenshotPath(QStringLiteral("soil_texture.png")));
     click(w, QStringLiteral("Command1"));
-    w->grab().save(QStringLiteral("/tmp/soil_grid.png"));
+    w->grab().save(screenshotPath(QStringLiteral("soil_grid.png")));
 }
 
 } // namespace

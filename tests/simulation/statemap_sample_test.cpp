@@ -115,28 +115,34 @@ TEST_P(StatemapSampleTest, FromTheStateMapToTheHandOver)
 }
 
 // Pictures of both tabs on the sample data, for a look by eye: run with
-// --gtest_also_run_disabled_tests.
+// --gtest_also_run_disabled_tests. South Dakota and Lake of the Woods have the longest captions;
+// the soil tab is taken as it first shows and after a soil on the state tree.
 TEST_F(WindowTest, DISABLED_StatemapSampleScreenshots)
 {
 #ifdef MAKE_DATA_ROOT
     platform->folders.push_back(QString::fromStdString(sampleRoot().string()));
     auto* w = Forms::get<frmStatemap>();
     w->showWindow();
-    click(w, QStringLiteral("OptState(2)"));
+    click(w, QStringLiteral("OptState(9)"));
+    w->grab().save(screenshotPath(QStringLiteral("statemap_sample_states.png")));
     click(w, QStringLiteral("Command1"));
     auto* list = w->control<QListWidget>(QStringLiteral("lstStates"));
     QApplication::processEvents();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(4)).center());
-    w->grab().save(QStringLiteral("/tmp/statemap_sample_county.png"));
+    w->grab().save(screenshotPath(QStringLiteral("statemap_sample_county.png")));
+    w->setText(QStringLiteral("optCountySoils"), QStringLiteral("Lake of the Woods County Soils Normally Drained"));
     w->control<QTabWidget>(QStringLiteral("SSTab1"))->setCurrentIndex(1);
+    QApplication::processEvents();
+    w->grab().save(screenshotPath(QStringLiteral("statemap_sample_soiltab.png")));
     auto* t = w->control<QTreeWidget>(QStringLiteral("tvwSoilSeries"));
+    t->show();
     t->raise();
     QTreeWidgetItem* n = firstSoil(t);
     ASSERT_NE(n, nullptr);
     t->scrollToItem(n);
     QApplication::processEvents();
     QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualItemRect(n).center());
-    w->grab().save(QStringLiteral("/tmp/statemap_sample_soil.png"));
+    w->grab().save(screenshotPath(QStringLiteral("statemap_sample_soil.png")));
 #endif
 }
 

@@ -17,6 +17,7 @@
 #include <QFocusEvent>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
@@ -564,6 +565,39 @@ TEST_F(StatemapTest, TheOptionsSwitchTheTreesOnFocus)
     EXPECT_EQ(text(w, QStringLiteral("optAlphabetic")), QStringLiteral("Brevalon Soils Normally Drained (Alphabetic)"));
 }
 
+TEST_F(StatemapTest, TheSoilTabShowsTheCheckedOptionsTreeAndWholeCaptions)
+{
+    auto* w = openState(0);
+    auto* tabs = qobject_cast<QTabWidget*>(widget(w, QStringLiteral("SSTab1")));
+    tabs->setCurrentIndex(1);
+    QApplication::processEvents();
+    EXPECT_TRUE(qobject_cast<QRadioButton*>(widget(w, QStringLiteral("optCountySoils")))->isChecked());
+    EXPECT_TRUE(widget(w, QStringLiteral("tvwCountySoils"))->isVisible());
+    EXPECT_FALSE(widget(w, QStringLiteral("tvwSoilSeries"))->isVisible());
+    // Both trees draw lines and plus and minus boxes, in a single plain border.
+    for (const char* name : {"tvwSoilSeries", "tvwCountySoils"}) {
+        QTreeWidget* t = tree(w, QString::fromLatin1(name));
+        EXPECT_EQ(t->style()->name().toLower(), QStringLiteral("windows")) << name;
+        EXPECT_EQ(t->frameShape(), QFrame::Box) << name;
+        EXPECT_EQ(t->frameShadow(), QFrame::Plain) << name;
+    }
+    // The longest captions, every state word and the longest county name of the sample data,
+    // show whole and clear of the distribution map.
+    click(w, QStringLiteral("cmdPath"));
+    const QRect map = widget(w, QStringLiteral("picSoil"))->geometry();
+    auto fits = [&](const char* name) {
+        QWidget* o = widget(w, QString::fromLatin1(name));
+        EXPECT_LE(o->sizeHint().width(), o->width()) << text(w, QString::fromLatin1(name)).toStdString();
+        EXPECT_FALSE(o->geometry().intersects(QRect(map.x(), map.y(), 452, 452))) << name;
+    };
+    for (int i = 0; i <= 10; ++i) {
+        click(w, indexed(QStringLiteral("OptState"), i));
+        fits("optAlphabetic");
+    }
+    w->setText(QStringLiteral("optCountySoils"), QStringLiteral("Lake of the Woods County Soils Normally Drained"));
+    fits("optCountySoils");
+}
+
 TEST_F(StatemapTest, HandOverChecksCountyThenSoil)
 {
     struct Case {
@@ -740,13 +774,13 @@ TEST_F(StatemapTest, DISABLED_Screenshots)
     }
     auto* w = open();
     click(w, QStringLiteral("OptState(0)"));
-    w->grab().save(QStringLiteral("/tmp/statemap_states.png"));
+    w->grab().save(screenshotPath(QStringLiteral("statemap_states.png")));
     click(w, QStringLiteral("Command1"));
     clickEntry(w, 0);
     qobject_cast<QTabWidget*>(widget(w, QStringLiteral("SSTab1")))->setCurrentIndex(0);
-    w->grab().save(QStringLiteral("/tmp/statemap_county.png"));
+    w->grab().save(screenshotPath(QStringLiteral("statemap_county.png")));
     clickNode(w, QStringLiteral("tvwCountySoils"), QStringLiteral("all17"));
-    w->grab().save(QStringLiteral("/tmp/statemap_soil.png"));
+    w->grab().save(screenshotPath(QStringLiteral("statemap_soil.png")));
 }
 
 } // namespace
