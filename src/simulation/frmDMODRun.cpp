@@ -41,9 +41,10 @@ constexpr int kWidth = 640;
 constexpr int kRow = 22;
 // The tab control's top edge; the climate panel lies over it at the same place.
 constexpr int kTabTop = 66;
-// Where the weir controls start on the "Calculations" page: below the page's lower edge while the
-// tab control keeps its first height, and below the window's lower edge at 5900 twips.
-constexpr int kWeirTop = 304;
+// Where the weir controls start on the "Calculations" page: right below the buttons.
+constexpr int kWeirTop = 214;
+// The left edge of the page's frames.
+constexpr int kPageMargin = 8;
 
 const char* const kMonthNames[] = {"January", "February", "March",     "April",   "May",      "June",
                                    "July",    "August",   "September", "October", "November", "December"};
@@ -259,24 +260,28 @@ void frmDMODRun::buildCalculations(QWidget* page)
 
 void frmDMODRun::buildWeirControls(QWidget* page)
 {
-    auto* fallowOnly = place<QCheckBox>(page, QStringLiteral("chkFallow"), {px(1800), kWeirTop, 320, kRow},
+    // The weir controls as one group under the buttons, in sight only with managed drainage.
+    auto* weir = place<QWidget>(page, QStringLiteral("weirControls"), {0, kWeirTop, kWidth - 24, 164});
+    auto* fallowOnly = place<QCheckBox>(weir, QStringLiteral("chkFallow"), {kPageMargin, 0, 320, kRow},
                                         QStringLiteral("Controlled drainage in fallow season only."));
     fallowOnly->setChecked(true);
 
     struct Season {
-        const char* frame; const char* title; int left;
+        const char* frame; const char* title;
         const char* raiseLabel; const char* raiseMonth; const char* raiseDay;
         const char* lowerLabel; const char* lowerMonth; const char* lowerDay;
         const char* depthLabel; const char* depthText; const char* depth;
     };
     const Season seasons[] = {
-        {"frmFallow", "Fallow Season", 1800, "Label14", "cboRaiseWTmonth", "cboRaiseWTday", "Label15",
+        {"frmFallow", "Fallow Season", "Label14", "cboRaiseWTmonth", "cboRaiseWTday", "Label15",
          "cboLowerWTmonth", "cboLowerWTday", "Label16", "Depth from soil surface to raised weir (in)", "txtWTdepth"},
-        {"frmGrow", "Growing Season", 3840, "Label17", "cboRaiseMonG", "cboRaiseDayG", "Label18", "cboLowerMonG",
+        {"frmGrow", "Growing Season", "Label17", "cboRaiseMonG", "cboRaiseDayG", "Label18", "cboLowerMonG",
          "cboLowerDayG", "Label19", "Depth from soil surface to raised weir", "txtWTDG"},
     };
+    int left = kPageMargin;
     for (const Season& s : seasons) {
-        auto* f = frame(page, q(s.frame), q(s.title), {px(s.left), kWeirTop + 24, px(3600), 134});
+        auto* f = frame(weir, q(s.frame), q(s.title), {left, kRow + 6, px(3600), 134});
+        left += f->width() + kPageMargin;
         caption(f, q(s.raiseLabel), QStringLiteral("Date to Raise Weir"), {8, 20, 200, 16});
         combo(f, q(s.raiseMonth), {8, 36, 130, kRow}, monthList(), true)->setEditText(QStringLiteral("month"));
         combo(f, q(s.raiseDay), {144, 36, 64, kRow}, dayList(), true)->setEditText(QStringLiteral("day"));
@@ -287,6 +292,7 @@ void frmDMODRun::buildWeirControls(QWidget* page)
         field(f, q(s.depth), QString(), {180, 104, 48, kRow});
     }
     control(QStringLiteral("frmGrow"))->hide();
+    weir->hide();
 }
 
 void frmDMODRun::buildResultTabs()
@@ -364,7 +370,12 @@ void frmDMODRun::buildClimatePanel()
     panel->raise();
 }
 
-void frmDMODRun::setHeightTwips(int twips) { setFixedSize(kWidth, px(twips)); }
+void frmDMODRun::setHeightTwips(int twips)
+{
+    setFixedSize(kWidth, px(twips));
+    // Grown after a run or for the weir controls, the window moves up rather than off the screen.
+    keepOnScreen(this);
+}
 
 void frmDMODRun::load()
 {
