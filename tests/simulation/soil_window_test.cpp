@@ -13,7 +13,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QApplication>
 #include <QGroupBox>
+#include <QLineEdit>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleOption>
 #include <QRadioButton>
 #include <QTemporaryDir>
 
@@ -72,6 +77,36 @@ TEST_F(SoilWindowTest, StartsWithOneLayerOfClayAndTheDefaultGrid)
     EXPECT_EQ(text(w, QStringLiteral("txtAlpha(12)")), QStringLiteral(" .0051"));
     EXPECT_FALSE(visible(QStringLiteral("fraVGP")));
     EXPECT_FALSE(visible(QStringLiteral("txtCurPath")));
+}
+
+TEST_F(SoilWindowTest, OpensCentredWithItsTitleWholeAndTheGridWithinTheMargin)
+{
+    click(Forms::get<frmDMODRun>(), QStringLiteral("cmdNewSoil"));
+    QApplication::processEvents();
+    const QRect area = w->screen()->availableGeometry();
+    const QPoint offCentre = w->frameGeometry().center() - area.center();
+    EXPECT_LE(std::abs(offCentre.x()), 1);
+    EXPECT_LE(std::abs(offCentre.y()), 1);
+
+    // The default title shows whole in its field.
+    auto* title = qobject_cast<QLineEdit*>(widget(w, QStringLiteral("txtTitle")));
+    ASSERT_NE(title, nullptr);
+    QStyleOptionFrame frame;
+    frame.initFrom(title);
+    const int inner = title->style()->subElementRect(QStyle::SE_LineEditContents, &frame, title).width();
+    EXPECT_LE(title->fontMetrics().horizontalAdvance(title->text()) + 4, inner) << inner;
+    EXPECT_TRUE(w->rect().contains(title->geometry()));
+
+    // The grid covers every other control and keeps the margin of the frames it covers.
+    click(w, QStringLiteral("cmdSetTexture(1)"));
+    click(w, QStringLiteral("Command1"));
+    QWidget* grid = widget(w, QStringLiteral("fraVGP"));
+    ASSERT_TRUE(grid->isVisible());
+    const QRect layers = widget(w, QStringLiteral("fraLayers"))->geometry();
+    EXPECT_EQ(grid->geometry().topLeft(), layers.topLeft());
+    EXPECT_EQ(w->width() - grid->geometry().right() - 1, layers.left());
+    for (QWidget* c : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (c != grid && !c->isHidden()) EXPECT_TRUE(grid->geometry().contains(c->geometry())) << c->objectName().toStdString();
 }
 
 TEST_F(SoilWindowTest, DefaultsWriteBothFilesAndRunTheSoilProgramOnTheCharacteristicFile)
