@@ -10,8 +10,11 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTemporaryDir>
+
+#include <cstdio>
 
 namespace bio::test {
 namespace {
@@ -100,6 +103,14 @@ TEST_F(DMODRunEngine, DISABLED_Screenshots)
     click(w, QStringLiteral("chkFallow"));
     click(w, QStringLiteral("Check2"));
     click(w, QStringLiteral("cmdContinue1"));
+    // The whole screen too: the grown window inside it (a screen size is set with
+    // QT_QPA_PLATFORM=offscreen:configfile=... naming a file with its "screens").
+    QCoreApplication::processEvents();
+    w->screen()->grabWindow(0).save(screenshotPath(QStringLiteral("dmodrun_screen.png")));
+    std::printf("screen area %d,%d %dx%d; window frame %d,%d %dx%d\n", w->screen()->availableGeometry().x(),
+                w->screen()->availableGeometry().y(), w->screen()->availableGeometry().width(),
+                w->screen()->availableGeometry().height(), w->frameGeometry().x(), w->frameGeometry().y(),
+                w->frameGeometry().width(), w->frameGeometry().height());
     auto* tabs = qobject_cast<QTabWidget*>(widget(w, QStringLiteral("SSTab1")));
     for (int i = 0; i < tabs->count(); ++i) {
         tabs->setCurrentIndex(i);
