@@ -241,8 +241,28 @@ TEST_F(ReportTest, ReportAtStartTextsLoadsTheWindowsItReadsAndShowsTheirDefaults
     EXPECT_FALSE(Forms::existing<frmResidenceTime>()->isVisible());
 
     EXPECT_EQ(wb->merges, kMerges);
-    ASSERT_EQ(wb->columnWidths.size(), 26u); // A to Z; AA keeps the default width
-    for (const auto& [col, width] : wb->columnWidths) EXPECT_NEAR(width, 6.71, 0.01) << col;
+    // Columns A to Z are 6 wide, from AA on they keep the default width; every column carries
+    // the font size 10, and rows the height of that size.
+    int next = 1;
+    for (const ReadColumns& c : wb->columns) {
+        EXPECT_EQ(c.first, next) << "columns " << next << " to " << c.first - 1 << " have no format";
+        EXPECT_EQ(c.size, 10) << c.first;
+        if (c.last <= 26) {
+            EXPECT_TRUE(c.customWidth) << c.first;
+            EXPECT_NEAR(c.width, 6.71, 0.01) << c.first;
+        } else {
+            EXPECT_EQ(c.first, 27);
+            EXPECT_FALSE(c.customWidth) << c.first;
+        }
+        next = c.last + 1;
+    }
+    EXPECT_EQ(next, 16385) << "the columns up to the sheet's last have the font size";
+    EXPECT_EQ(wb->defaultRowHeight, 12.75);
+    // Printed on one landscape page.
+    EXPECT_TRUE(wb->landscape);
+    EXPECT_TRUE(wb->fitToPage);
+    EXPECT_EQ(wb->fitToWidth, 1);
+    EXPECT_EQ(wb->fitToHeight, 1);
     EXPECT_TRUE(wb->pageLayoutView);
     EXPECT_FALSE(wb->sheetProtected);
 
