@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFrame>
 #include <QLabel>
 #include <QTemporaryFile>
 #include <QTime>
@@ -30,12 +31,13 @@ namespace bio {
 
 namespace {
 
-// The report screen's captions: bold, dark blue, in their family or the nearest of its kind.
-void reportLook(QLabel* label, const QString& family, QFont::StyleHint kind, int pixels)
+// The report screen's captions: bold, dark blue, in their family or the nearest of its kind, in
+// a size given in points on the 96-per-inch design grid.
+void reportLook(QLabel* label, const QString& family, QFont::StyleHint kind, double points)
 {
     QFont f(family);
     f.setStyleHint(kind);
-    f.setPixelSize(pixels);
+    f.setPixelSize(qRound(points * 96 / 72));
     f.setBold(true);
     label->setFont(f);
     setColour(label, QPalette::WindowText, QColor(0, 0, 192));
@@ -122,17 +124,19 @@ QString xlsxName(const QString& chosen)
 
 void frmBioreactor::buildReportScreen(QWidget* s)
 {
+    // The one screen without a border.
+    if (auto* frame = qobject_cast<QFrame*>(s)) frame->setFrameStyle(QFrame::NoFrame);
     setColour(s, QPalette::WindowText, QColor(0, 0, 128));
     auto* title = caption(s, QStringLiteral("Label25"), QStringLiteral("Bioreactor Design Report"), {24, 14, 457, 34},
                           Qt::AlignCenter, Wrap::None);
-    reportLook(title, QStringLiteral("Georgia"), QFont::Serif, 27);
+    reportLook(title, QStringLiteral("Georgia"), QFont::Serif, 20.25);
 
     auto* note = caption(s, QStringLiteral("Label29"),
                          QStringLiteral("Information from this routine is stored in an Excel file that can be viewed  "
                                         "or printed as required. This file can only be access on computers with "
                                         "Microsoft Excel. "),
-                         {32, 64, 457, 160}, Qt::AlignCenter);
-    reportLook(note, QStringLiteral("OCR A Extended"), QFont::TypeWriter, 22);
+                         {32, 64, 457, 169}, Qt::AlignCenter);
+    reportLook(note, QStringLiteral("OCR A Extended"), QFont::TypeWriter, 18);
 
     auto* view = button(s, indexed(QStringLiteral("cmdReportSheet"), 0), QStringLiteral("View Report"), {8, 238, 105, 33});
     auto* save = button(s, indexed(QStringLiteral("cmdReportSheet"), 1), QStringLiteral("Save Report"), {204, 238, 105, 33});

@@ -13,6 +13,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QLabel>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -214,6 +218,32 @@ TEST_F(ReportTest, CreateReportBringsTheReportScreenAndCloseWindowTheMainScreen)
     EXPECT_EQ(main->screenInFront(), frmBioreactor::MainScreen);
     // Create Report builds nothing, so no window the report reads has been created.
     EXPECT_EQ(Forms::existing<frmTileInfluence>(), nullptr);
+}
+
+TEST_F(ReportTest, ReportScreenHasNoBorderAndItsCaptionsTheirFontsWhole)
+{
+    click(main, QStringLiteral("cmdReport"));
+    auto* screen = qobject_cast<QFrame*>(widget(main, QStringLiteral("fraDisplay(3)")));
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->frameShape(), QFrame::NoFrame);
+    // Sizes in points on the 96-per-inch design grid; the monospace family, or the nearest
+    // installed one.
+    struct Case { const char* label; int pixels; bool fixedPitch; };
+    const Case cases[] = {{"Label25", 27, false}, {"Label29", 24, true}};
+    const QRect buttons = widget(main, QStringLiteral("cmdReportSheet(0)"))->geometry();
+    for (const Case& c : cases) {
+        auto* label = qobject_cast<QLabel*>(widget(main, QString::fromLatin1(c.label)));
+        ASSERT_NE(label, nullptr) << c.label;
+        const QFont f = label->font();
+        EXPECT_EQ(f.pixelSize(), c.pixels) << c.label;
+        EXPECT_TRUE(f.bold()) << c.label;
+        EXPECT_EQ(QFontInfo(f).fixedPitch(), c.fixedPitch) << c.label << " in " << QFontInfo(f).family().toStdString();
+        // The caption is shown whole, above the buttons.
+        const QRect need = QFontMetrics(f).boundingRect(label->contentsRect(), int(label->alignment()) | Qt::TextWordWrap,
+                                                        label->text());
+        EXPECT_TRUE(label->contentsRect().contains(need)) << c.label << " needs " << need.height() << " pixels";
+        EXPECT_LT(label->geometry().bottom(), buttons.top()) << c.label;
+    }
 }
 
 TEST_F(ReportTest, ReportAtStartTextsLoadsTheWindowsItReadsAndShowsTheirDefaults)
