@@ -7,6 +7,7 @@
 #include "Guard.h"
 #include "PictureBox.h"
 #include "Platform.h"
+#include "ReportViews.h"
 #include "failure.h"
 #include "frmBioEfficacy.h"
 #include "frmExceedanceProbability.h"
@@ -144,6 +145,10 @@ void frmBioreactor::buildReportScreen(QWidget* s)
     onClick(view, QStringLiteral("View Report"), [this] { BuildDesignReport(0); });
     onClick(save, QStringLiteral("Save Report"), [this] { BuildDesignReport(1); });
     onClick(close, QStringLiteral("Close Window"), [this] { showScreen(MainScreen); });
+
+    // Built once a run, at its start: the view copies of runs that have ended are not needed
+    // any more.
+    removeEndedReportViews(QDir::tempPath());
 }
 
 void frmBioreactor::showReportScreen() { showScreen(ReportScreen); }
@@ -169,12 +174,8 @@ void frmBioreactor::BuildDesignReport(int index)
 
 void frmBioreactor::viewReport(const report::SheetContent& content)
 {
-    // A new file of its own, left for the spreadsheet program that shows it.
-    QTemporaryFile file(QDir::tempPath() + QStringLiteral("/Bioreactor Design Report-XXXXXX.xlsx"));
-    file.setAutoRemove(false);
-    if (!file.open()) throw Failure("no file can be written in the temporary folder " + localPath(QDir::tempPath()));
-    const QString path = file.fileName();
-    file.close();
+    // A new file of its own in this run's folder, left for the spreadsheet program that shows it.
+    const QString path = newReportViewPath(QDir::tempPath());
     try {
         report::writeWorkbook(content, localPath(path), report::Protection::Protected);
     } catch (...) {
@@ -183,7 +184,8 @@ void frmBioreactor::viewReport(const report::SheetContent& content)
     }
     if (!platform().openUrl(QUrl::fromLocalFile(path).toString()))
         showMessage(QStringLiteral("The report could not be opened: no program on this computer opens "
-                                   "spreadsheet files (.xlsx). It was written to %1")
+                                   "spreadsheet files (.xlsx). It was written to %1, which the next start of this "
+                                   "program removes; Save Report keeps a copy.")
                         .arg(QDir::toNativeSeparators(path)),
                     QString(), 48);
 }

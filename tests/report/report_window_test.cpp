@@ -2,6 +2,7 @@
 // read back (zip and sheet XML) and its cells, looks, merges, widths, header, footer, pictures
 // and protection are checked, at start texts and after the other windows have done their work.
 #include "PictureBox.h"
+#include "ReportViews.h"
 #include "Settings.h"
 #include "WindowTest.h"
 #include "frmBioEfficacy.h"
@@ -11,6 +12,7 @@
 #include "frmTileInfluence.h"
 #include "readback.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFontInfo>
@@ -24,6 +26,10 @@
 #include <QUrl>
 
 #include <cmath>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace bio::test {
 namespace {
@@ -406,8 +412,8 @@ TEST_F(ReportTest, ViewReportOpensAProtectedCopyInTheTemporaryFolder)
     const QUrl url(platform->urls[0]);
     ASSERT_TRUE(url.isLocalFile()) << platform->urls[0].toStdString();
     const QString path = url.toLocalFile();
-    EXPECT_EQ(QFileInfo(path).absolutePath(), QFileInfo(QDir::tempPath()).absoluteFilePath());
-    EXPECT_TRUE(path.endsWith(".xlsx"));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^Bioreactor Design Report \\d+\\.xlsx$")).match(QFileInfo(path).fileName()).hasMatch())
+        << path.toStdString();
     const auto viewed = readWorkbook(path);
     ASSERT_TRUE(viewed);
     EXPECT_TRUE(viewed->sheetProtected);
@@ -415,10 +421,74 @@ TEST_F(ReportTest, ViewReportOpensAProtectedCopyInTheTemporaryFolder)
     expectCellsMatchWindows(*viewed, true);
     EXPECT_EQ(viewed->pictures.size(), 7u);
 
-    // Each view writes a file of its own.
+}
+
+TEST_F(ReportTest, ViewCopiesOfARunStayInOneFolderWhileTheRunGoesOn)
+{
+    // Each view writes a file of its own, in one folder of the run's own under the temporary
+    // folder.
+    click(main, QStringLiteral("cmdReportSheet(0)"));
     click(main, QStringLiteral("cmdReportSheet(0)"));
     ASSERT_EQ(platform->urls.size(), 2);
-    EXPECT_NE(platform->urls[0], platform->urls[1]);
+    const QFileInfo first(QUrl(platform->urls[0]).toLocalFile()), second(QUrl(platform->urls[1]).toLocalFile());
+    EXPECT_NE(first.filePath(), second.filePath());
+    EXPECT_EQ(first.absolutePath(), second.absolutePath());
+    const QFileInfo folder(first.absolutePath());
+    EXPECT_EQ(folder.absolutePath(), QFileInfo(QDir::tempPath()).absoluteFilePath());
+    EXPECT_TRUE(folder.fileName().startsWith(kReportViewsPrefix)) << folder.fileName().toStdString();
+
+    // A start while this run goes on (a second main window clears ended runs) leaves them, and
+    // the run's next view goes into the same folder.
+    Forms::reset();
+    QApplication::processEvents();
+    click(Forms::get<frmBioreactor>(), QStringLiteral("cmdReportSheet(0)"));
+    ASSERT_EQ(platform->urls.size(), 3);
+    EXPECT_TRUE(first.exists());
+    EXPECT_TRUE(second.exists());
+    EXPECT_EQ(QFileInfo(QUrl(platform->urls[2]).toLocalFile()).absolutePath(), folder.absoluteFilePath());
+}
+
+// What a start finds under the temporary folder, and what it leaves.
+TEST(ReportViews, AStartRemovesTheFoldersOfRunsThatHaveEndedAndNothingElse)
+{
+    QTemporaryDir parent;
+    ASSERT_TRUE(parent.isValid());
+    const QDir top(parent.path());
+    const QString prefix = QString::fromLatin1(kReportViewsPrefix);
+    auto make = [&](const QString& folder, const QStringList& files) {
+        top.mkpath(folder);
+        for (const QString& f : files) {
+            top.mkpath(QFileInfo(top.filePath(folder + '/' + f)).path());
+            QFile file(top.filePath(folder + '/' + f));
+            file.open(QIODevice::WriteOnly);
+        }
+    };
+    // A run that has ended: its lock file stays, unlocked.
+    make(prefix + "ended1", {".lock", "Bioreactor Design Report 1.xlsx", ".~lock.Bioreactor Design Report 1.xlsx#"});
+    // One that ended before it made its lock, with a folder in it.
+    make(prefix + "ended2", {"sub/Bioreactor Design Report 1.xlsx"});
+    // A run that goes on holds its lock.
+    make(prefix + "running", {".lock", "Bioreactor Design Report 1.xlsx"});
+    const int held = ::open(QFile::encodeName(top.filePath(prefix + "running/.lock")).constData(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+    // Not such folders: another name, a file, and a link to a folder elsewhere.
+    make("other", {".lock", "kept.xlsx"});
+    make("elsewhere", {"kept.xlsx"});
+    QFile(top.filePath(prefix + "file")).open(QIODevice::WriteOnly);
+    QFile::link(top.filePath("elsewhere"), top.filePath(prefix + "link"));
+
+    removeEndedReportViews(top.path());
+    ::close(held);
+    const QStringList left = top.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    EXPECT_EQ(left, (QStringList{prefix + "file", prefix + "link", prefix + "running", "elsewhere", "other"}));
+    EXPECT_TRUE(QFileInfo::exists(top.filePath(prefix + "running/Bioreactor Design Report 1.xlsx")));
+    EXPECT_TRUE(QFileInfo::exists(top.filePath("elsewhere/kept.xlsx")));
+    EXPECT_TRUE(QFileInfo::exists(top.filePath("other/kept.xlsx")));
+
+    // Once that run has ended too, the next start removes its folder.
+    removeEndedReportViews(top.path());
+    EXPECT_FALSE(QFileInfo::exists(top.filePath(prefix + "running")));
 }
 
 TEST_F(ReportTest, ViewReportThatNoProgramOpensSaysWhereTheFileIs)
