@@ -53,7 +53,7 @@ TEST_F(DMODRunSave, WhatIsAtTheChosenNameIsReplacedOnlyAsItMayBe)
          },
          "is read-only",
          [&] {
-             EXPECT_EQ(read("ro.plt"), "kept\r\n");
+             EXPECT_TRUE(read("ro.plt") == "kept\r\n") << "replaced";
              EXPECT_EQ(mode(dir / "ro.plt"), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
          }},
         {"a symbolic link", "link.plt",
@@ -64,7 +64,7 @@ TEST_F(DMODRunSave, WhatIsAtTheChosenNameIsReplacedOnlyAsItMayBe)
          nullptr,
          [&] {
              EXPECT_TRUE(fs::is_symlink(dir / "link.plt"));
-             EXPECT_EQ(read("real.plt"), output);
+             EXPECT_TRUE(read("real.plt") == output);
          }},
         {"a file with a second name", "shared.plt",
          [&] {
@@ -74,14 +74,14 @@ TEST_F(DMODRunSave, WhatIsAtTheChosenNameIsReplacedOnlyAsItMayBe)
          nullptr,
          [&] {
              EXPECT_EQ(fs::hard_link_count(dir / "shared.plt"), 2u);
-             EXPECT_EQ(read("other-name.plt"), output);
+             EXPECT_TRUE(read("other-name.plt") == output);
          }},
         {"a named pipe", "pipe.plt", [&] { ASSERT_EQ(::mkfifo((dir / "pipe.plt").c_str(), 0644), 0); },
          "is not a plain file but a named pipe", [&] { EXPECT_TRUE(fs::is_fifo(dir / "pipe.plt")); }},
         {"a folder", "folder.plt", [&] { fs::create_directory(dir / "folder.plt"); }, "is a folder",
          [&] { EXPECT_TRUE(fs::is_directory(dir / "folder.plt")); }},
         {"a name of 255 characters", long251 + ".plt", [] {}, nullptr,
-         [&] { EXPECT_EQ(read(QString::fromStdString(long251 + ".plt")), output); }},
+         [&] { EXPECT_TRUE(read(QString::fromStdString(long251 + ".plt")) == output); }},
         {"another user's file", "theirs.plt",
          [&] {
              write("theirs.plt", "their flows\r\n");
@@ -90,7 +90,7 @@ TEST_F(DMODRunSave, WhatIsAtTheChosenNameIsReplacedOnlyAsItMayBe)
          nullptr,
          [&] {
              EXPECT_EQ(owner(dir / "theirs.plt"), kOtherUser);
-             EXPECT_EQ(read("theirs.plt"), output);
+             EXPECT_TRUE(read("theirs.plt") == output);
          },
          true},
     };
@@ -108,7 +108,11 @@ TEST_F(DMODRunSave, WhatIsAtTheChosenNameIsReplacedOnlyAsItMayBe)
         click(w, QStringLiteral("cmdSavePlot(0)"));
         EXPECT_LT(clock.elapsed(), 10000);
         if (c.refusal) {
-            ASSERT_EQ(platform->messages.size(), 1u) << "saved";
+            if (platform->messages.size() != 1) {
+                ADD_FAILURE() << "saved";
+                c.check();
+                continue;
+            }
             const QString m = platform->messages[0].text;
             EXPECT_TRUE(m.startsWith(QStringLiteral("Save DRAINMOD Daily File stopped: the daily flow file"))) << m.toStdString();
             EXPECT_TRUE(m.contains(QString::fromLatin1(c.refusal))) << m.toStdString();
