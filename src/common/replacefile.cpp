@@ -60,25 +60,6 @@ bool writeAll(int fd, std::string_view bytes)
     return true;
 }
 
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() { if (fd_ >= 0) ::close(fd_); }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-    // Closes now; false (errno set) when the last of the data could not be written.
-    bool close()
-    {
-        int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0;
-    }
-
-private:
-    int fd_;
-};
-
 // A temporary file beside `path`, under a short name so that it fits wherever the chosen name
 // fits. -1 (errno set) when the folder takes no new file; a folder without any write permission
 // takes none, also from an administrator.
@@ -113,7 +94,7 @@ std::string tooLarge(const std::string& subject, size_t limit)
 // part way; should even that fail, it is kept in a file in the temporary folder.
 void writeInPlace(const std::string& subject, const fs::path& path, std::string_view content, size_t keepLimit)
 {
-    Descriptor fd(::open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC));
+    FileDescriptor fd(::open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC));
     if (fd.get() < 0) throw Failure(subject + " cannot be replaced (" + lastReason() + ")");
     std::string old;
     if (!readUpTo(fd.get(), keepLimit, old))
@@ -177,7 +158,7 @@ void PendingFile::write(std::string_view bytes)
             if (!replacing) throw Failure(subject() + " cannot be created (" + lastReason() + ")");
             writeInPlace_ = true; // a folder that takes no new file
         } else {
-            Descriptor fd(created);
+            FileDescriptor fd(created);
             // The new file takes the permissions of the one it replaces.
             if (replacing) ::fchmod(fd.get(), mode_);
             if (!writeAll(fd.get(), bytes) || ::fsync(fd.get()) != 0 || !fd.close()) {
@@ -221,6 +202,18 @@ void replaceFile(const fs::path& target, std::string_view content, const std::st
     PendingFile file(target, kind, keepLimit);
     file.write(content);
     file.commit();
+}
+
+FileDescriptor::~FileDescriptor()
+{
+    if (fd_ >= 0) ::close(fd_);
+}
+
+bool FileDescriptor::close()
+{
+    const int fd = fd_;
+    fd_ = -1;
+    return ::close(fd) == 0;
 }
 
 std::string notAPlainFile(const std::string& subject, unsigned mode)

@@ -64,6 +64,21 @@ private:
 void replaceFile(const std::filesystem::path& target, std::string_view content,
                  const std::string& kind = "the file", size_t keepLimit = kDefaultKeepLimit);
 
+// An open file descriptor, closed when it goes.
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    ~FileDescriptor();
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int get() const { return fd_; }
+    // Closes now; false (errno set) when the last of the data could not be written.
+    bool close();
+
+private:
+    int fd_;
+};
+
 // What a name that is no plain file is, told from its mode without opening it (opening a named
 // pipe waits for its other end): "<subject> is a folder, not a file", "... is not a plain file but
 // a named pipe" (or socket, device).

@@ -156,18 +156,6 @@ namespace {
 // errno of the last failed call, as the reason in a message.
 std::string lastReason() { return systemReason(errno); }
 
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() { if (fd_ >= 0) ::close(fd_); }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
 } // namespace
 
 void write(const std::filesystem::path& target, const std::vector<std::string>& texts)
@@ -184,7 +172,7 @@ std::vector<std::string> read(const std::filesystem::path& path)
 {
     // Opened without waiting, so that a named pipe cannot hold the program; only a plain file
     // is read, and none far larger than a session file.
-    Descriptor fd(::open(path.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
     if (fd.get() < 0) throw Failure("the file " + describe(path) + " cannot be opened (" + lastReason() + ")");
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0)
