@@ -136,8 +136,7 @@ void PendingFile::write(std::string_view bytes)
     path_ = followLinks(target_, subject());
     struct stat st {};
     replacing_ = ::stat(path_.c_str(), &st) == 0;
-    const bool replacing = replacing_;
-    if (replacing) {
+    if (replacing_) {
         if (!S_ISREG(st.st_mode)) throw Failure(notAPlainFile(subject(), st.st_mode) + ", so it is not replaced");
         // Replacing by a rename would pass over a file that was made read-only to protect it, or
         // one the user may not write.
@@ -155,19 +154,19 @@ void PendingFile::write(std::string_view bytes)
         const int created = createTemporary(path_, temp_);
         if (created < 0) {
             temp_.clear();
-            if (!replacing) throw Failure(subject() + " cannot be created (" + lastReason() + ")");
+            if (!replacing_) throw Failure(subject() + " cannot be created (" + lastReason() + ")");
             writeInPlace_ = true; // a folder that takes no new file
         } else {
             FileDescriptor fd(created);
             // The new file takes the permissions of the one it replaces.
-            if (replacing) ::fchmod(fd.get(), mode_);
+            if (replacing_) ::fchmod(fd.get(), mode_);
             if (!writeAll(fd.get(), bytes) || ::fsync(fd.get()) != 0 || !fd.close()) {
                 const std::string reason = lastReason();
                 std::error_code ignored;
                 fs::remove(temp_, ignored);
                 temp_.clear();
                 throw Failure(subject() + " could not be written (" + reason + ")" +
-                              (replacing ? "; the earlier file is kept" : ""));
+                              (replacing_ ? "; the earlier file is kept" : ""));
             }
         }
     }
