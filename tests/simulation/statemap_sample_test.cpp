@@ -141,15 +141,16 @@ TEST_F(WindowTest, SampleStateMapShowsTheChosenStateOnWhite)
     std::vector<QPoint> seeds;
     for (const auto& seed : sim::readStateSeeds(sim::dataPath("\\midwest.csv"))) seeds.emplace_back(seed.x, seed.y);
     const QRgb selected = frmStatemap::SelectedRegionColor.rgb();
-    const auto outside = mapRegion(map->image(), edgePixels(map->image()));
-    const auto box = mapRegion(map->image(), {seeds[sim::kOtherLocation]});
+    const QImage loaded = map->image();
+    const auto outside = mapRegion(loaded, edgePixels(loaded));
+    const auto box = mapRegion(loaded, {seeds[sim::kOtherLocation]});
     // Every white pixel after loading lies around the states: a fill at a seed reached the rest.
     int white = 0, strayWhite = 0;
-    for (int y = 0; y < map->image().height(); ++y)
-        for (int x = 0; x < map->image().width(); ++x)
-            if (map->image().pixel(x, y) == qRgb(255, 255, 255))
-                ++white, strayWhite += !outside[static_cast<size_t>(y * map->image().width() + x)];
-    EXPECT_GT(white, map->image().width() * map->image().height() / 4) << "the area around the states is white";
+    for (int y = 0; y < loaded.height(); ++y)
+        for (int x = 0; x < loaded.width(); ++x)
+            if (loaded.pixel(x, y) == qRgb(255, 255, 255))
+                ++white, strayWhite += !outside[static_cast<size_t>(y * loaded.width() + x)];
+    EXPECT_GT(white, loaded.width() * loaded.height() / 4) << "the area around the states is white";
     EXPECT_EQ(strayWhite, 0) << "white pixels that no fill reached, apart from the map's edge";
 
     // Pixels in the selected colour that lie outside the given regions.
