@@ -34,7 +34,8 @@ std::string rightAligned(const std::string& text, size_t width);
 
 // The whole file; throws InputError naming `shown` when it cannot be read.
 std::string readWholeFile(const std::filesystem::path& path, const std::string& shown);
-// Writes `content` to a temporary file beside `path` and renames it over `path`; throws
+// Writes `content` to a temporary file beside `path` (under a short name of its own, so any name
+// that fits its folder can be written) and renames it over `path`; throws
 // InputError naming the target when that fails (the temporary is removed).
 void writeFileAtomically(const std::filesystem::path& path, const std::string& content);
 // Several files that belong together: all are written to temporaries first, and renamed only

@@ -13,6 +13,7 @@
 #include "frmExceedanceProbability.h"
 #include "frmResidenceTime.h"
 #include "frmTileInfluence.h"
+#include "replacefile.h"
 #include "workbook.h"
 
 #include <QBuffer>
@@ -79,37 +80,19 @@ const report::Sources kWindowSources{
 
 std::string localPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
-// From the permission bits themselves, not from what this user may do (an administrator may
-// write anywhere).
-bool anyWritePermission(QFileDevice::Permissions p)
-{
-    return p & (QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther);
-}
-
-// Writes the workbook to a temporary file beside target and then renames it over target, so a
-// failure at any point leaves whatever was at target as it was. A read-only file or folder is
-// respected even where the system would let this user write (an administrator).
+// The workbook writer writes only to a path: it writes a private copy in the temporary folder,
+// which then replaces the chosen file as every save of the program does.
 void saveWorkbook(const report::SheetContent& content, const QString& target)
 {
-    const QFileInfo info(target);
-    const QFileInfo folder(info.absolutePath());
-    if (!folder.isDir()) throw Failure("the folder " + localPath(folder.filePath()) + " does not exist");
-    if (!anyWritePermission(folder.permissions()))
-        throw Failure("the folder " + localPath(folder.filePath()) + " is read-only");
-    if (info.exists() && (info.isDir() || !anyWritePermission(info.permissions())))
-        throw Failure("the file " + localPath(target) + " is read-only");
-
-    QTemporaryFile temp(folder.filePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
-    if (!temp.open()) throw Failure("no file can be written in " + localPath(folder.filePath()));
-    temp.close();
-    report::writeWorkbook(content, localPath(temp.fileName()), report::Protection::None);
-    temp.setPermissions(info.exists() ? info.permissions()
-                                      : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
-                                            QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::ReadOther);
-    std::error_code e;
-    std::filesystem::rename(localPath(temp.fileName()), localPath(target), e);
-    if (e) throw Failure("the file " + localPath(target) + " could not be replaced (" + e.message() + ")");
-    temp.setAutoRemove(false); // it has become the target
+    QTemporaryFile copy(QDir::tempPath() + QStringLiteral("/report-XXXXXX.xlsx"));
+    if (!copy.open()) throw Failure("no file can be written in the temporary folder " + localPath(QDir::tempPath()));
+    copy.close();
+    report::writeWorkbook(content, localPath(copy.fileName()), report::Protection::None);
+    if (!copy.open()) throw Failure("the workbook written to " + localPath(copy.fileName()) + " cannot be read back");
+    const QByteArray bytes = copy.readAll();
+    if (copy.error() != QFileDevice::NoError)
+        throw Failure("the workbook written to " + localPath(copy.fileName()) + " cannot be read back");
+    replaceFile(localPath(target), std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
 }
 
 // The workbook is an .xlsx file; a name that says otherwise is made to say so (".xls" gets its
@@ -166,7 +149,14 @@ void frmBioreactor::BuildDesignReport(int index)
     const auto chosen = cdlOpen.showSave(this);
     try {
         if (!chosen) throw Failure("the file dialog was cancelled");
-        saveWorkbook(content, xlsxName(*chosen));
+        const QString name = xlsxName(*chosen);
+        // The dialog asked about replacing the name chosen, not the one the extension made.
+        std::error_code ec;
+        if (name != *chosen && std::filesystem::exists(std::filesystem::symlink_status(localPath(name), ec)) &&
+            showMessage(QDir::toNativeSeparators(name) + QStringLiteral(" already exists.\nDo you want to replace it?"),
+                        QString(), 48 + 4) != AnswerYes)
+            throw Failure("the existing file is kept");
+        saveWorkbook(content, name);
     } catch (const std::exception&) {
         showMessage(QStringLiteral("File was not saved"), QString(), 0);
     }

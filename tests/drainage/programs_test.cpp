@@ -214,7 +214,7 @@ TEST(Dmsoilp, AFileThatCannotBeWrittenLeavesTheEarlierSet)
     EXPECT_NE(err.find("Clay.mis"), std::string::npos) << err;
     EXPECT_EQ(readFile(dir / "Clay.sin"), "earlier");
     EXPECT_FALSE(fs::exists(dir / "Clay.wdv"));
-    for (const auto& e : fs::directory_iterator(dir)) EXPECT_EQ(e.path().string().find(".tmp"), std::string::npos) << e.path();
+    for (const auto& e : fs::directory_iterator(dir)) EXPECT_FALSE(e.path().filename().string().starts_with(".~")) << e.path();
     fs::remove_all(dir);
 }
 

@@ -26,6 +26,9 @@
 #include <QUrl>
 
 #include <cmath>
+#include <csignal>
+
+#include <sys/resource.h>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -600,6 +603,132 @@ TEST_F(ReportTest, SaveThatCannotBeDoneSaysFileWasNotSavedAndLeavesWhatWasThere)
         EXPECT_EQ(listing(), before) << c.what;
         QFile::setPermissions(d.filePath("locked"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
+}
+
+// Save Report at the edges of what a name and a disk allow. The dialog answers the name in the
+// test's folder, and any question after it gets the answers given.
+void saveAs(ScriptedPlatform* platform, frmBioreactor* main, const QTemporaryDir& dir, const QString& name,
+            std::initializer_list<int> answers = {})
+{
+    platform->messages.clear();
+    platform->answers.assign(answers);
+    platform->files.push_back(dir.filePath(name));
+    click(main, QStringLiteral("cmdReportSheet(1)"));
+}
+void put(const QTemporaryDir& dir, const QString& name, const QByteArray& content)
+{
+    QFile f(dir.filePath(name));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(content);
+}
+QByteArray bytes(const QTemporaryDir& dir, const QString& name)
+{
+    QFile f(dir.filePath(name));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
+}
+QStringList entries(const QTemporaryDir& dir)
+{
+    return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+// The dialog asks itself before a chosen name that exists is replaced; where the extension the
+// workbook needs makes another name, that name's file is asked about before it is replaced.
+TEST_F(ReportTest, ANameTheExtensionMakesIsAskedAboutBeforeItsFileIsReplaced)
+{
+    struct Case {
+        const char* what;
+        const char* chosen;
+        const char* written;
+        bool exists;   // a file of the written name is there before
+        bool asked;
+        int answer;    // to the question
+        bool replaced;
+    };
+    const Case cases[] = {
+        {"extension added, answered No", "keep", "keep.xlsx", true, true, AnswerNo, false},
+        {"\".xls\" made \".xlsx\", answered No", "old.xls", "old.xlsx", true, true, AnswerNo, false},
+        {"extension added, answered Yes", "keep", "keep.xlsx", true, true, AnswerYes, true},
+        {"the name as chosen (the dialog asked)", "old.xlsx", "old.xlsx", true, false, 0, true},
+        {"extension added, no file there", "fresh", "fresh.xlsx", false, false, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString written = QString::fromLatin1(c.written);
+        QFile::remove(dir.filePath(written));
+        if (c.exists) put(dir, written, "earlier workbook");
+        saveAs(platform, main, dir, QString::fromLatin1(c.chosen), {c.answer});
+        QStringList shown = platform->messageTexts();
+        if (c.asked) {
+            ASSERT_GE(platform->messages.size(), 1u);
+            const ShownMessage& q = platform->messages[0];
+            EXPECT_EQ(q.buttons, MsgButtons::YesNo);
+            EXPECT_TRUE(q.text.contains(QDir::toNativeSeparators(dir.filePath(written)))) << q.text.toStdString();
+            EXPECT_TRUE(q.text.contains(QStringLiteral("replace"))) << q.text.toStdString();
+            shown.removeFirst();
+        }
+        EXPECT_EQ(shown, c.replaced ? QStringList() : QStringList{QStringLiteral("File was not saved")});
+        if (c.replaced) {
+            const auto wb = readWorkbook(dir.filePath(written));
+            ASSERT_TRUE(wb);
+            EXPECT_EQ(wb->text("A1"), "Bioreactor Design Report");
+        } else {
+            EXPECT_EQ(bytes(dir, written), "earlier workbook");
+        }
+        if (QString::fromLatin1(c.chosen) != written) EXPECT_FALSE(QFileInfo::exists(dir.filePath(QString::fromLatin1(c.chosen))));
+    }
+}
+
+// A temporary under the chosen name plus a tail would pass the folder's limit of 255 bytes.
+TEST_F(ReportTest, NamesAsLongAsTheFolderTakesAreSaved)
+{
+    for (int length : {248, 251, 255}) {
+        SCOPED_TRACE(length);
+        const QString name = QString(length - 5, QLatin1Char('r')) + QStringLiteral(".xlsx");
+        saveAs(platform, main, dir, name);
+        EXPECT_TRUE(platform->messages.empty()) << platform->messageTexts().join('\n').toStdString();
+        const auto wb = readWorkbook(dir.filePath(name));
+        ASSERT_TRUE(wb);
+        EXPECT_EQ(wb->text("E10"), " 23.02");
+    }
+    EXPECT_EQ(entries(dir).size(), 3);
+}
+
+// Under a file-size limit (ulimit -f) the system ends a program that writes past it unless the
+// program has said it wants the write to fail instead.
+TEST_F(ReportTest, AFileSizeLimitEndsInFileWasNotSavedWithNothingLeft)
+{
+    struct sigaction now {};
+    ASSERT_EQ(::sigaction(SIGXFSZ, nullptr, &now), 0);
+    ASSERT_EQ(now.sa_handler, SIG_IGN) << "a write past a file-size limit would end the program";
+
+    // The limit is meaningful only below the size of the workbook.
+    saveAs(platform, main, dir, QStringLiteral("whole.xlsx"));
+    ASSERT_TRUE(platform->messages.empty());
+    constexpr rlim_t kLimit = 50 * 1024; // ulimit -f 50
+    ASSERT_GT(QFileInfo(dir.filePath("whole.xlsx")).size(), static_cast<qint64>(kLimit));
+
+    QTemporaryDir temporaries;
+    ASSERT_TRUE(temporaries.isValid());
+    const QByteArray previousTmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", temporaries.path().toLocal8Bit());
+    struct rlimit old {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    struct rlimit small = old;
+    small.rlim_cur = kLimit;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    put(dir, QStringLiteral("kept.xlsx"), "earlier workbook");
+    QStringList shown;
+    for (const char* name : {"kept.xlsx", "new.xlsx"}) {
+        saveAs(platform, main, dir, QString::fromLatin1(name));
+        shown += platform->messageTexts();
+    }
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    qputenv("TMPDIR", previousTmp);
+
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("File was not saved"), QStringLiteral("File was not saved")}));
+    EXPECT_EQ(bytes(dir, QStringLiteral("kept.xlsx")), "earlier workbook");
+    EXPECT_EQ(entries(dir), (QStringList{QStringLiteral("kept.xlsx"), QStringLiteral("whole.xlsx")}));
+    EXPECT_TRUE(QDir(temporaries.path()).isEmpty()) << QDir(temporaries.path()).entryList(QDir::Hidden | QDir::AllEntries | QDir::NoDotAndDotDot).join(' ').toStdString();
 }
 
 // For looking at the report screen and the performance window's plots: run with
