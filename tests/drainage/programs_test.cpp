@@ -114,7 +114,8 @@ TEST(Dmhydro, BadInputsGiveOneLineAndNoOutput)
              writeFile(d.gen(), g);
          }, "Run1.gen, line 9", "not a number"},
         {"spacing of 0", [](DataRoot& d) {
-             auto lines = drainage::splitLines(d.generalText());
+             const std::string text = d.generalText(); // the lines are views into it
+             auto lines = drainage::splitLines(text);
              std::string g;
              for (size_t i = 0; i < lines.size(); ++i)
                  g += (i == 12 ? std::string("    122.00     26.38      0.00      1.00      5.30      1.00      9.43    100.00")
