@@ -317,7 +317,8 @@ TEST(Dmhydro, NoAcceptedTemperatureGivesNegativeEt)
     std::string err;
     bio::test::withinSeconds("hot run", [&] { ASSERT_EQ(runProgram("dmhydro", d.prj().string(), &err), 0) << err; });
     int line = 0;
-    for (auto l : drainage::splitLines(readFile(d.plt()))) {
+    const std::string plt = readFile(d.plt()); // the lines are views into it
+    for (auto l : drainage::splitLines(plt)) {
         ++line;
         double et = 0;
         ASSERT_TRUE(drainage::parseNumber(drainage::splitItems(l)[3], et)) << l;
