@@ -85,6 +85,25 @@ bool parseInt(std::string_view s, int& out)
     return true;
 }
 
+std::string shownText(std::string_view text, size_t maxChars)
+{
+    std::string shown;
+    size_t chars = 0, i = 0;
+    for (; i < text.size() && chars < maxChars; ++chars) {
+        // One character: a byte and the (at most three) continuation bytes after it.
+        size_t end = i + 1;
+        while (end < text.size() && end < i + 4 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x20 || c == 0x7F) shown += '?';
+        else shown.append(text.substr(i, end - i));
+        i = end;
+    }
+    if (i < text.size()) shown += "...";
+    return shown;
+}
+
+std::string quotedItem(std::string_view item) { return "\"" + shownText(item) + "\""; }
+
 std::string fixedText(double v, int decimals)
 {
     char buf[64];

@@ -22,6 +22,13 @@ bool parseNumber(std::string_view s, double& out);
 bool parseInt(std::string_view s, int& out);
 std::string_view trim(std::string_view s);
 
+// A text as a message quotes it: at most `maxChars` characters and "..." after a longer one,
+// control characters shown as '?', a UTF-8 character never cut in two, so that a long or binary
+// text still gives a short line that a window can show whole.
+std::string shownText(std::string_view text, size_t maxChars = 40);
+// An item of a file as an error message quotes it: shownText in double quotes.
+std::string quotedItem(std::string_view item);
+
 // v with exactly `decimals` decimals, a zero before the point ("0.50", "-1.25").
 std::string fixedText(double v, int decimals);
 // v in its shortest text that reads back to the same double ("42.03", "1960").
