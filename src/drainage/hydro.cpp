@@ -70,7 +70,7 @@ struct Gen {
         if (items.size() < count) fail(no, std::string("expected ") + what);
         std::vector<double> v(count);
         for (size_t i = 0; i < count; ++i)
-            if (!parseNumber(items[i], v[i])) fail(no, std::string("not a number in ") + what + ": \"" + std::string(items[i]) + "\"");
+            if (!parseNumber(items[i], v[i])) fail(no, std::string("not a number in ") + what + ": " + quotedItem(items[i]));
         return v;
     }
     int field(int no, size_t col, size_t width, const char* what) const
@@ -109,7 +109,7 @@ std::vector<ConductiveLayer> layersOf(const Gen& g, int no)
         const size_t dot = t.find('.');
         int bottom = 0;
         if (dot == std::string_view::npos || !parseInt(t.substr(0, dot), bottom))
-            g.fail(no, "expected a layer's bottom depth followed by a period: \"" + std::string(t) + "\"");
+            g.fail(no, "expected a layer's bottom depth followed by a period: " + quotedItem(t));
         std::string_view kText = t.substr(dot + 1);
         if (kText.empty()) {
             if (++i >= items.size()) g.fail(no, "a layer without its conductivity");
@@ -117,7 +117,7 @@ std::vector<ConductiveLayer> layersOf(const Gen& g, int no)
         }
         double k = 0;
         if (!parseNumber(kText, k) || !(k > 0) || k > 1000)
-            g.fail(no, "a layer conductivity must be a number above 0 and at most 1000 cm/h: \"" + std::string(kText) + "\"");
+            g.fail(no, "a layer conductivity must be a number above 0 and at most 1000 cm/h: " + quotedItem(kText));
         if (!layers.empty() && bottom <= layers.back().bottomCm) g.fail(no, "layer bottoms must increase");
         if (bottom <= 0) g.fail(no, "a layer bottom must lie below the surface");
         layers.push_back({double(bottom), k});
@@ -187,7 +187,7 @@ GeneralInput parseGeneralInput(std::string_view text, const std::string& shown)
     for (int k = 0; k < 8; ++k) {
         std::string t(trim(l13.substr(size_t(k) * 10, 10)));
         t.erase(std::remove(t.begin(), t.end(), ','), t.end());
-        if (!parseNumber(t, f[k])) g.fail(13, "field " + std::to_string(k + 1) + " is not a number: \"" + t + "\"");
+        if (!parseNumber(t, f[k])) g.fail(13, "field " + std::to_string(k + 1) + " is not a number: " + quotedItem(t));
     }
     d.drainDepthCm = f[0];
     d.equivalentDepthCm = f[1];
@@ -233,7 +233,8 @@ GeneralInput parseGeneralInput(std::string_view text, const std::string& shown)
     in.snow.meltMmPerDegreeDay = snow[8];
     if (snow[8] < 0 || snow[8] > 100) g.fail(73, "the melt rate CDEG must lie from 0 to 100 mm a degree-day");
     const auto init = g.numbers(79, 2, "the initial snow depth and density");
-    if (init[0] < 0 || init[1] < 0 || init[1] > 1000) g.fail(79, "the initial snow depth and density must not be negative");
+    if (init[0] < 0 || init[0] > 10 || init[1] < 0 || init[1] > 1000)
+        g.fail(79, "the initial snow depth must lie from 0 to 10 m and its density from 0 to 1000 kg/m3");
     in.snow.initialSnowCm = init[0] * init[1] / 10.0;
     return in;
 }
@@ -300,13 +301,19 @@ Run readRun(const fs::path& projectFile)
 
 namespace {
 
+// An earlier run1.plt (in any letter case) that stayed would be taken for this run's output when
+// the run fails: one that cannot be removed stops the run before anything is read.
 void removeOldOutput(const fs::path& folder)
 {
     std::error_code ec;
     if (folder.empty() || !fs::is_directory(folder, ec)) return;
-    for (const char* name : {"run1.plt", "RUN1.PLT", "Run1.plt"}) fs::remove(folder / name, ec);
-    const fs::path found = underRoot(folder, "run1.plt");
-    if (fs::is_regular_file(found, ec)) fs::remove(found, ec);
+    for (const fs::path& old : {folder / "run1.plt", folder / "RUN1.PLT", folder / "Run1.plt", underRoot(folder, "run1.plt")}) {
+        const fs::file_status st = fs::symlink_status(old, ec);
+        if (!fs::is_regular_file(st) && !fs::is_symlink(st)) continue; // a folder of that name is refused at writing
+        if (!fs::remove(old, ec) && ec)
+            throw InputError(old.string(), 0, "the last run's output cannot be removed (" + ec.message() +
+                                                  "); the run stops so that it is not taken for this run's");
+    }
 }
 
 } // namespace
@@ -321,13 +328,14 @@ void runProject(const fs::path& projectFile)
     if (folder == "inputs") removeOldOutput(underRoot(project.parent_path().parent_path(), "outputs"));
     // The folder of line 5 too, read leniently: a general input file that fails later must not
     // leave the last run's output in place either.
+    std::string lineFive;
     try {
         const ProjectFiles p = parseProjectFile(readWholeFile(project, project.string()), project.string());
-        const std::string folder = outputFolderOf(readWholeFile(p.general, p.general.string()));
-        if (!folder.empty()) removeOldOutput(findPath(folder));
+        lineFive = outputFolderOf(readWholeFile(p.general, p.general.string()));
     } catch (const InputError&) {
         // reported by readRun below
     }
+    if (!lineFive.empty()) removeOldOutput(findPath(lineFive));
 
     const Run run = readRun(project);
     if (!fs::is_directory(run.outputFolder, ec))

@@ -328,13 +328,20 @@ std::string formatDailyOutput(const std::vector<DayResult>& days)
     std::string out;
     out.reserve(days.size() * 72);
     char buf[64];
+    const DayResult* day = nullptr;
+    // A value the column cannot hold stops the run: a line of fewer than eight numbers would be
+    // read as another day's or not at all.
     auto put = [&](double v, int decimals, bool lead) {
         if (lead) out += ' ';
         if (std::abs(v) < 0.5 * std::pow(10.0, -decimals)) v = 0; // no "-0.0000"
         auto [p, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
-        out.append(buf, ec == std::errc() ? p : buf);
+        if (ec != std::errc() || !std::isfinite(v))
+            throw InputError("model inputs", 0, "a result of day " + std::to_string(day->dayOfYear) + " of " +
+                                                    std::to_string(day->year) + " is too large for the daily flow file (inputs far outside a field's)");
+        out.append(buf, p);
     };
     for (const DayResult& r : days) {
+        day = &r;
         put(decimalYear(r.year, r.dayOfYear), 5, false);
         put(r.precipitation, 4, true);
         put(r.runoff, 4, true);

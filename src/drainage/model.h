@@ -83,7 +83,8 @@ struct StartState {
 };
 StartState startState(const ModelInputs& in);
 
-// The daily flow file: one line per day, eight numbers separated by blanks, CR LF.
+// The daily flow file: one line per day, eight numbers separated by blanks, CR LF. Throws
+// InputError naming "model inputs" for a result too large for its column or not a number.
 std::string formatDailyOutput(const std::vector<DayResult>& days);
 // The date of column 1: year + (day - 0.25) / D, D = 366 when the year is divisible by 4.
 double decimalYear(int year, int dayOfYear);

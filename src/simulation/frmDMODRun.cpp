@@ -11,8 +11,8 @@
 #include "frmStatemap.h"
 #include "generalinput.h"
 #include "numtext.h"
-#include "pendingfile.h"
 #include "projectfile.h"
+#include "replacefile.h"
 #include "soilclimate.h"
 
 #include <QChartView>
@@ -783,9 +783,7 @@ void frmDMODRun::SavePlot(int)
     std::ostringstream bytes;
     bytes << in.rdbuf();
     if (!in && !in.eof()) throw Failure("the daily output \"" + source + "\" cannot be read");
-    sim::PendingFile copy(name.toStdString(), "the daily flow file");
-    copy.write(bytes.str());
-    copy.commit();
+    replaceFile(name.toStdString(), bytes.str(), "the daily flow file");
 }
 
 // ---- Buttons ----

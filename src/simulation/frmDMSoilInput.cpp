@@ -234,7 +234,10 @@ void frmDMSoilInput::createSoilFile()
     const std::string root = text(QStringLiteral("txtCurPath")).toStdString();
     const std::string state = Forms::get<frmDMODRun>()->text(QStringLiteral("txtState")).toStdString();
     const std::string name = text(QStringLiteral("txtName")).toStdString();
-    // The name is a file name in the soils folder, never a way out of it.
+    // The name is a file name in the soils folder, never a way out of it, and never blanks alone:
+    // files named ".soi" and ".dsi" would name no soil.
+    if (name.find_first_not_of(" \t") == std::string::npos)
+        throw Failure("the soil has no name: type one in the Soil Name box");
     if (name.find_first_of("\\/") != std::string::npos)
         throw Failure("the soil name \"" + name + "\" holds a folder separator, so it names no file in the soils folder");
     const fs::path soils = sim::pathUnder(root, "\\" + state + "\\soils");

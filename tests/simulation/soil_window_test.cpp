@@ -214,6 +214,8 @@ TEST_F(SoilWindowTest, FailuresOfThePathStopBeforeAnythingIsWritten)
         {"Nowhere", "SoilName", "Create Soil File stopped: the soils folder"},
         {"Brevalon", "../Escape", "Create Soil File stopped: the soil name \"../Escape\" holds a folder separator"},
         {"Brevalon", "sub\\name", "Create Soil File stopped: the soil name \"sub\\name\" holds a folder separator"},
+        {"Brevalon", "", "Create Soil File stopped: the soil has no name"},
+        {"Brevalon", "  \t ", "Create Soil File stopped: the soil has no name"},
     };
     for (const Case& c : cases) {
         platform->messages.clear();
@@ -268,17 +270,24 @@ TEST_F(SoilWindowTest, WebPagesAndExit)
     EXPECT_EQ(text(again, QStringLiteral("txtY(1)")), QStringLiteral("Clay"));
 }
 
-// The real soil program on the window's files: it prepares the model's soil files beside them.
+// The real soil program on the window's files: it prepares the model's soil files beside them,
+// also for a name as long as the folder takes with its extension (251 characters and ".soi").
 TEST_F(SoilWindowTest, TheSoilProgramPreparesTheDefaultSoil)
 {
     const QString built = QCoreApplication::applicationDirPath() + QStringLiteral("/dmsoilp");
     if (!QFileInfo::exists(built)) GTEST_SKIP() << "dmsoilp is not built";
     ASSERT_TRUE(QFile::link(built, root + QStringLiteral("/program/dmsoilp")));
     platform->onStart = runRealProgram;
-    create();
-    EXPECT_TRUE(platform->messages.empty()) << platform->messageTexts().join('\n').toStdString();
-    for (const char* ext : {"sin", "mis", "wdv"})
-        EXPECT_GT(QFileInfo(soilFile(QStringLiteral("SoilName.") + QString::fromLatin1(ext))).size(), 0) << ext;
+    for (const QString& name : {QStringLiteral("SoilName"), QString(251, QLatin1Char('s'))}) {
+        SCOPED_TRACE(name.size());
+        platform->messages.clear();
+        setText(w, QStringLiteral("txtName"), name);
+        create();
+        EXPECT_TRUE(platform->messages.empty()) << platform->messageTexts().join('\n').toStdString();
+        for (const char* ext : {"soi", "dsi", "sin", "mis", "wdv"})
+            EXPECT_GT(QFileInfo(soilFile(name + QLatin1Char('.') + QString::fromLatin1(ext))).size(), 0) << ext;
+    }
+    EXPECT_EQ(QDir(root + QStringLiteral("/Brevalon/SOILS")).entryList(QDir::Files | QDir::Hidden).size(), 10);
 }
 
 // Pictures of the window, its texture panel and its grid for a look by eye.
