@@ -7,6 +7,9 @@
 #include "calendar.h"
 #include "climate.h"
 #include "drains.h"
+#include "hydro.h"
+#include "inputerror.h"
+#include "textio.h"
 #include "model.h"
 
 #include <filesystem>
@@ -567,4 +570,54 @@ TEST(Frost, WarmStationGivesTheOutputOfBefore)
     const std::string now = formatDailyOutput(simulate(warmStation()));
     EXPECT_EQ(now.size(), before.size());
     EXPECT_TRUE(now == before) << "the daily output differs";
+}
+
+// The frost settings of the general input file as the model-run window writes it: TB and CICE of
+// line 73, the snow density of line 79, the freezing curve of lines 81-92; and the lines the
+// routine cannot use named by their number.
+TEST(GeneralInput, FrostSettingsAndTheirErrors)
+{
+    const fixture::DataRoot d;
+    const std::string original = d.generalText();
+    const GeneralInput g = parseGeneralInput(original, "f.gen");
+    EXPECT_EQ(g.frost.deepTempC, 10.0);
+    EXPECT_EQ(g.frost.criticalIce, 0.2);
+    EXPECT_EQ(g.frost.snowDensityKgM3, 100.0);
+    ASSERT_EQ(g.frost.freezingCurve.size(), 11u);
+    EXPECT_EQ(g.frost.freezingCurve[1].tempC, -1.0);
+    EXPECT_EQ(g.frost.freezingCurve[1].unfrozenWater, 0.19);
+    EXPECT_EQ(g.frost.freezingCurve[10].tempC, -10.0);
+
+    struct Case {
+        int line;
+        std::string text;
+    } cases[] = {
+        {73, "   1.200   1.168    .260   1.248    10.0     8.0    -1.1     2.0     6.0     1.5"}, // CICE above 1
+        {73, "   1.200   1.168    .260   1.248   -10.0     8.0    -1.1     2.0     6.0      .2"}, // TB below 0
+        {81, "0"},
+        {81, "12"},
+        {83, "   0.5     .190"},  // above 0 deg C
+        {84, "  -0.5     .045"},  // the temperature rises again
+        {84, "  -2.0     .300"},  // more water unfrozen at a lower temperature
+        {85, "  -3.0"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> lines;
+        for (std::string_view l : splitLines(original)) lines.emplace_back(l);
+        lines[size_t(c.line - 1)] = c.text;
+        std::string text;
+        for (const std::string& l : lines) text += l + "\r\n";
+        try {
+            parseGeneralInput(text, "f.gen");
+            ADD_FAILURE() << "accepted line " << c.line << ": " << c.text;
+        } catch (const InputError& e) {
+            EXPECT_EQ(e.line(), c.line) << c.text << ": " << e.what();
+        }
+    }
+    // No initial snowpack may come with a density of 0: new snow is then fresh snow.
+    std::string text = original;
+    const size_t at = text.find("      .00   100.00");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, 18, "      .00      .00");
+    EXPECT_EQ(parseGeneralInput(text, "f.gen").frost.snowDensityKgM3, 100.0);
 }
