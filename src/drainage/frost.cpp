@@ -45,6 +45,7 @@ SoilFrost::SoilFrost(const FrostSettings& s, const std::array<double, kCells>& p
     : s_(s), porosity_(porosity)
 {
     const double surface = std::max(0.0, firstAirC);
+    kBaseWater_.fill(-1); // none computed yet
     for (size_t i = 0; i < kCells; ++i) {
         temp_[i] = surface + (s_.deepTempC - surface) * cellDepths()[i] / kDeepCm;
         water_[i] = porosity_[i];

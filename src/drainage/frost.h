@@ -37,8 +37,8 @@ public:
     // water table does).
     void advance(double meanAirC, double snowWaterCm, const std::array<double, kCells>& water);
 
-    double temperature(std::size_t cell) const;
-    double ice(std::size_t cell) const;
+    double temperature(std::size_t cell) const; // deg C
+    double ice(std::size_t cell) const;         // cm3/cm3
     // Ground sealed at the surface: the top cell holds more ice than the critical content.
     bool sealed() const { return sealedDepthCm() > 0; }
     // The depth (cm) down to which the cells from the surface are all sealed; 0 when the top is not.
@@ -50,7 +50,8 @@ private:
     double tempOf(std::size_t cell) const;
     FrostSettings s_;
     std::array<double, kCells> porosity_{}, water_{}, heatCap_{}, enthalpy_{}, temp_{};
-    std::array<double, kCells> kBase_{}, kBaseWater_{}; // conductivity with all water liquid, for that water
+    // The conductivity with all water liquid, and the water content it was computed for.
+    std::array<double, kCells> kBase_{}, kBaseWater_{};
     double snowWaterCm_ = 0, snowDensity_ = 0;
 };
 

@@ -217,11 +217,12 @@ TEST_F(DrainageOnSampleData, AnnualAndSeasonalDrainFlowAsFieldStudiesGive)
 // of 15 to 40 % of the precipitation, about 70 % of it in April to June, little over frozen
 // ground in winter (at most 8 % from December to February), and 15 to 45 % less with managed
 // drainage. The county of each with the first soil of its list, drains 4 ft deep and 100 ft
-// apart. The model's frost moves flow from the winter into the spring, but its snowpack, which
-// lies from December to March on these weather records, keeps the soil beneath it from freezing
-// through most winters: the spring and winter shares stay short of the field figures, and the
-// bounds below hold the model to what it gives (before it modelled frost: Iowa April-June 56.7 %,
-// December-February 16.8 %; Minnesota 55.9 % and 9.6 %).
+// apart. The model's frost moves flow from the winter into the spring, but under the snowpack
+// that lies from December to March on these weather records it stays shallow, and the drains
+// below it go on carrying the water of the autumn's rains: the spring and winter shares stay
+// short of the field figures, and the bounds below hold the model to what it gives (before it
+// modelled frost, with line 13's G: Iowa April-June 56.7 %, December-February 16.8 %; Minnesota
+// 55.9 % and 9.6 %).
 TEST_F(DrainageOnSampleData, NorthernFieldsDrainInSpringAsFieldStudiesGive)
 {
     struct North {
