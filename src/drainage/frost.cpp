@@ -154,12 +154,14 @@ void SoilFrost::advance(double meanAirC, double snowWaterCm, const std::array<do
             return;
         }
     }
-    // Explicit steps short enough for the cell that reacts fastest, its water all ice.
-    double fastest = 1e30;
+    // Explicit steps short enough for the cell that reacts fastest, the water of every cell ice.
+    std::array<double, kCells> kMax{};
+    for (size_t i = 0; i < kCells; ++i) kMax[i] = kBase[i] * std::exp(water_[i] * kLnIceOverWater);
+    double fastest = 1e30, above = 1 / (kThickness[0] / 200 / kMax[0]);
     for (size_t i = 0; i < kCells; ++i) {
-        const double kMax = kBase[i] * std::exp(water_[i] * kLnIceOverWater) / (kThickness[i] / 100);
-        const double out = (i == 0 ? 2 * kMax : kMax) + (i + 1 < kCells ? 2 * kMax : 2 * kMax);
-        fastest = std::min(fastest, heatCap_[i] * kThickness[i] / 100 / out);
+        const double below = 1 / (kThickness[i] / 200 / kMax[i] + (i + 1 < kCells ? kThickness[i + 1] / 200 / kMax[i + 1] : 0));
+        fastest = std::min(fastest, heatCap_[i] * kThickness[i] / 100 / (above + below));
+        above = below;
     }
     const int steps = std::max(1, int(std::ceil(86400 / (0.9 * fastest))));
     const double stepS = 86400.0 / steps;
