@@ -127,6 +127,24 @@ std::vector<ConductiveLayer> layersOf(const Gen& g, int no)
     return layers;
 }
 
+// Lines 81-92: the count of points, then per line a temperature (deg C) and the water content
+// that stays unfrozen at it, the temperatures falling from 0 or below.
+std::vector<FreezingPoint> freezingCurve(const Gen& g)
+{
+    int points = 0;
+    if (!parseInt(g.line(81), points) || points < 1 || points > 11) g.fail(81, "the freezing curve's point count must be 1 to 11");
+    std::vector<FreezingPoint> curve;
+    for (int i = 0; i < points; ++i) {
+        const auto p = g.numbers(82 + i, 2, "a temperature and an unfrozen water content");
+        if (p[0] > 0 || p[0] < -100 || p[1] < 0 || p[1] > 1)
+            g.fail(82 + i, "a freezing curve point is a temperature from -100 to 0 deg C and a water content from 0 to 1");
+        if (!curve.empty() && (p[0] >= curve.back().tempC || p[1] > curve.back().unfrozenWater))
+            g.fail(82 + i, "the freezing curve's temperatures must fall and its water contents not rise");
+        curve.push_back({p[0], p[1]});
+    }
+    return curve;
+}
+
 void folderPart(std::string_view l, std::string& folder)
 {
     size_t p = 0;
@@ -236,6 +254,13 @@ GeneralInput parseGeneralInput(std::string_view text, const std::string& shown)
     if (init[0] < 0 || init[0] > 10 || init[1] < 0 || init[1] > 1000)
         g.fail(79, "the initial snow depth must lie from 0 to 10 m and its density from 0 to 1000 kg/m3");
     in.snow.initialSnowCm = init[0] * init[1] / 10.0;
+    // Without an initial snowpack its density may be 0; snow that falls later is fresh snow.
+    if (init[1] > 0) in.frost.snowDensityKgM3 = init[1];
+    in.frost.deepTempC = snow[4];
+    in.frost.criticalIce = snow[9];
+    if (snow[4] < 0 || snow[4] > 40) g.fail(73, "the deep soil temperature TB must lie from 0 to 40 deg C");
+    if (snow[9] < 0 || snow[9] > 1) g.fail(73, "the critical ice content CICE must lie from 0 to 1");
+    in.frost.freezingCurve = freezingCurve(g);
     return in;
 }
 
@@ -278,6 +303,7 @@ Run readRun(const fs::path& projectFile)
     in.design = g.design;
     in.season = g.season;
     in.snow = g.snow;
+    in.frost = g.frost;
     in.soil = parseModelSoil(readWholeFile(p.soil, p.soil.string()), p.soil.string(), readWholeFile(p.soilWater, p.soilWater.string()),
                              p.soilWater.string(), readWholeFile(p.volumeDrained, p.volumeDrained.string()),
                              p.volumeDrained.string());

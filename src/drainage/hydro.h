@@ -27,6 +27,7 @@ struct GeneralInput {
     DrainageDesign design;
     CropSeason season;
     SnowSettings snow;
+    FrostSettings frost;
 };
 // Throws InputError naming `shown` and the line for anything the model cannot use.
 GeneralInput parseGeneralInput(std::string_view text, const std::string& shown);
