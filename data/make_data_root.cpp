@@ -36,7 +36,8 @@ namespace {
 #define DATA_MAPS_DIR "data/maps"
 #endif
 
-// The county-table record a click outside every county gives; it names no county's files.
+// The county-table record a click outside every county gives; of a county's files it has only
+// its soil list, which is empty.
 const char* const kNoCounty = "No County Selected";
 
 void writeText(const fs::path& path, const std::string& text)
@@ -190,6 +191,9 @@ void writeState(const fs::path& root, const fs::path& mapsDir, const StateInfo& 
         for (size_t i : inCounty[c]) list << soils.series[i].name + "," + std::to_string(soils.series[i].number);
         writeText(dir / "countysoils" / (counties[c].name + ".csv"), list.text);
     }
+    // A click beside every county takes the last record: its list is empty, so the county tree
+    // shows no soil and the hand-over asks for one.
+    writeText(dir / "countysoils" / (std::string(kNoCounty) + ".csv"), "");
     for (const auto& [name, where] : lists) {
         Lines list;
         for (int c : where) list << std::to_string(c);

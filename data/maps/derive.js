@@ -3,7 +3,7 @@
 // boundaries (the npm package us-atlas, 2017 cartographic boundary files). Its output is committed
 // beside it, so a build needs neither npm nor this script:
 //   county0.bmp ... county9.bmp  one county map per state index (0 is the fictional Brevalon)
-//   midwest0.bmp                 the state map: ten states and the region around them
+//   midwest0.bmp                 the state map: ten states and the "Other Location" box
 //   counties.csv                 state index, county name, seed x, seed y, longitude, latitude
 //   states.csv                   state index, seed x, seed y on midwest0.bmp (11 records)
 // Usage: node derive.js [folder of the us-atlas package]
@@ -113,8 +113,11 @@ function fillRings(label, w, h, ringsPx, id, onlyWhere) {
         }
     }
 }
-// Border pixels: -2 where the right or lower neighbour has another label.
-const BORDER = -2, NONE = -1;
+// Border pixels: -2 where the right or lower neighbour has another label. On the state map, -3
+// marks a caption's pixels, dark grey, and -4 a lake that the states close in, light blue: neither
+// is black, so neither bounds a region.
+const BORDER = -2, NONE = -1, TEXT = -3, LAKE = -4;
+const COLOURS = { [BORDER]: [0, 0, 0], [TEXT]: [64, 64, 64], [LAKE]: [170, 211, 240] };
 function withBorders(label, w, h) {
     const out = Int32Array.from(label);
     for (let y = 0; y < h; ++y) for (let x = 0; x < w; ++x) {
@@ -124,26 +127,44 @@ function withBorders(label, w, h) {
     }
     return out;
 }
-// Joins the pieces of one label that lie apart (Michigan's two peninsulas) into one region: a
-// strip of the label's own pixels from each piece of at least minPixels to the nearest pixel of
-// the largest piece, so a four-way fill at the label's seed colours the whole state and a click
-// on any large piece finds it.
-function joinPieces(label, w, h, id, minPixels) {
+// The four-connected pieces of equal label, in row order of their first pixel: each piece's label
+// and pixels, and each pixel's piece.
+function piecesOf(label, w, h) {
     const comp = new Int32Array(w * h).fill(-1), pieces = [];
     for (let p = 0; p < w * h; ++p) {
-        if (label[p] !== id || comp[p] >= 0) continue;
-        const cells = [p], stack = [p];
+        if (comp[p] >= 0) continue;
+        const l = label[p], cells = [p], stack = [p];
         comp[p] = pieces.length;
         while (stack.length) {
             const q = stack.pop(), x = q % w, y = (q - x) / w;
             for (const [nx, ny] of [[x + 1, y], [x - 1, y], [x, y + 1], [x, y - 1]]) {
                 const r = ny * w + nx;
-                if (nx < 0 || ny < 0 || nx >= w || ny >= h || label[r] !== id || comp[r] >= 0) continue;
+                if (nx < 0 || ny < 0 || nx >= w || ny >= h || label[r] !== l || comp[r] >= 0) continue;
                 comp[r] = pieces.length; cells.push(r); stack.push(r);
             }
         }
-        pieces.push(cells);
+        pieces.push({ label: l, cells });
     }
+    return { comp, pieces };
+}
+const onEdge = (q, w, h) => {
+    const x = q % w, y = (q - x) / w;
+    return x === 0 || y === 0 || x === w - 1 || y === h - 1;
+};
+// The largest piece of each label (the first of equal ones).
+function largestPieces(pieces) {
+    const best = new Map();
+    for (const piece of pieces)
+        if (!best.has(piece.label) || piece.cells.length > best.get(piece.label).cells.length) best.set(piece.label, piece);
+    return best;
+}
+
+// Joins the pieces of one label that lie apart (Michigan's two peninsulas) into one region: a
+// strip of the label's own pixels from each piece of at least minPixels to the nearest pixel of
+// the largest piece, so a four-way fill at the label's seed colours the whole state and a click
+// on any large piece finds it.
+function joinPieces(label, w, h, id, minPixels) {
+    const pieces = piecesOf(label, w, h).pieces.filter((p) => p.label === id).map((p) => p.cells);
     if (pieces.length < 2) return;
     const main = pieces.reduce((a, b) => (b.length > a.length ? b : a));
     const edge = (cells) => cells.filter((q) => {
@@ -174,35 +195,19 @@ function joinPieces(label, w, h, id, minPixels) {
 // The seed of each label: the pixel of its largest four-connected piece farthest (four-way steps)
 // from every pixel outside that piece; ties go to the first in row order.
 function seeds(grid, w, h, n) {
-    const comp = new Int32Array(w * h).fill(-1);
-    const best = new Array(n).fill(null);
-    const stack = [];
-    let compId = 0;
-    for (let p = 0; p < w * h; ++p) {
-        if (grid[p] < 0 || comp[p] >= 0) continue;
-        const l = grid[p], cells = [];
-        comp[p] = compId; stack.push(p);
-        while (stack.length) {
-            const q = stack.pop(); cells.push(q);
-            const x = q % w, y = (q - x) / w;
-            for (const [nx, ny] of [[x + 1, y], [x - 1, y], [x, y + 1], [x, y - 1]]) {
-                if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
-                const r = ny * w + nx;
-                if (grid[r] === l && comp[r] < 0) { comp[r] = compId; stack.push(r); }
-            }
-        }
-        if (!best[l] || cells.length > best[l].cells.length) best[l] = { id: compId, cells };
-        ++compId;
-    }
-    return best.map((b, l) => {
+    const { comp, pieces } = piecesOf(grid, w, h);
+    const largest = largestPieces(pieces);
+    return Array.from({ length: n }, (_, l) => {
+        const b = largest.get(l);
         if (!b) throw new Error(`label ${l} has no pixel left`);
+        const id = comp[b.cells[0]];
         // Distance inside the piece by breadth-first steps from its edge.
         const dist = new Map();
         let frontier = [];
         for (const q of b.cells) {
             const x = q % w, y = (q - x) / w;
             const edge = [[x + 1, y], [x - 1, y], [x, y + 1], [x, y - 1]].some(([nx, ny]) =>
-                nx < 0 || ny < 0 || nx >= w || ny >= h || comp[ny * w + nx] !== b.id);
+                nx < 0 || ny < 0 || nx >= w || ny >= h || comp[ny * w + nx] !== id);
             if (edge) { dist.set(q, 0); frontier.push(q); }
         }
         let d = 0;
@@ -213,7 +218,7 @@ function seeds(grid, w, h, n) {
                 const x = q % w, y = (q - x) / w;
                 for (const [nx, ny] of [[x + 1, y], [x - 1, y], [x, y + 1], [x, y - 1]]) {
                     const r = ny * w + nx;
-                    if (nx < 0 || ny < 0 || nx >= w || ny >= h || comp[r] !== b.id || dist.has(r)) continue;
+                    if (nx < 0 || ny < 0 || nx >= w || ny >= h || comp[r] !== id || dist.has(r)) continue;
                     dist.set(r, d); next.push(r);
                 }
             }
@@ -226,7 +231,8 @@ function seeds(grid, w, h, n) {
     });
 }
 
-// 24-bit bottom-up BMP of a grid: borders black, everything else white.
+// 24-bit bottom-up BMP of a grid: borders black, captions and lakes in their colours, everything
+// else white.
 function bmp(grid, w, h) {
     const row = Math.ceil(w * 3 / 4) * 4, size = 54 + row * h;
     const buf = Buffer.alloc(size);
@@ -235,8 +241,8 @@ function bmp(grid, w, h) {
     buf.writeUInt16LE(1, 26); buf.writeUInt16LE(24, 28); buf.writeUInt32LE(row * h, 34);
     buf.writeInt32LE(3780, 38); buf.writeInt32LE(3780, 42);
     for (let y = 0; y < h; ++y) for (let x = 0; x < w; ++x) {
-        const v = grid[y * w + x] === BORDER ? 0 : 255, o = 54 + (h - 1 - y) * row + 3 * x;
-        buf[o] = v; buf[o + 1] = v; buf[o + 2] = v;
+        const [r, g, b] = COLOURS[grid[y * w + x]] || [255, 255, 255], o = 54 + (h - 1 - y) * row + 3 * x;
+        buf[o] = b; buf[o + 1] = g; buf[o + 2] = r;
     }
     return buf;
 }
@@ -425,9 +431,50 @@ for (const st of STATES) {
     summary.push(`${st.word}: ${list.length} counties, smallest ${Math.min(...sd.map((s) => s.pixels))} px`);
 }
 
-// The state map: the nine real states in one projection, Brevalon's outline in the place of its own.
+// ---- The state map's "Other Location" box and its caption ---------------------------------------
+// A 5 x 7 pixel font of the caption's letters, drawn twice the size.
+const GLYPHS = {
+    O: ['.XXX.', 'X...X', 'X...X', 'X...X', 'X...X', 'X...X', '.XXX.'],
+    L: ['X....', 'X....', 'X....', 'X....', 'X....', 'X....', 'XXXXX'],
+    t: ['.X...', '.X...', 'XXX..', '.X...', '.X...', '.X..X', '..XX.'],
+    h: ['X....', 'X....', 'X.XX.', 'XX..X', 'X...X', 'X...X', 'X...X'],
+    e: ['.....', '.....', '.XXX.', 'X...X', 'XXXXX', 'X....', '.XXX.'],
+    r: ['.....', '.....', 'X.XX.', 'XX..X', 'X....', 'X....', 'X....'],
+    o: ['.....', '.....', '.XXX.', 'X...X', 'X...X', 'X...X', '.XXX.'],
+    c: ['.....', '.....', '.XXX.', 'X....', 'X....', 'X...X', '.XXX.'],
+    a: ['.....', '.....', '.XXX.', '....X', '.XXXX', 'X...X', '.XXXX'],
+    i: ['..X..', '.....', '.XX..', '..X..', '..X..', '..X..', '.XXX.'],
+    n: ['.....', '.....', 'X.XX.', 'XX..X', 'X...X', 'X...X', 'X...X'],
+    ' ': ['.....', '.....', '.....', '.....', '.....', '.....', '.....'],
+};
+const TEXT_SCALE = 2;
+// Writes the text with its top left at (x, y) over pixels without a state.
+function caption(grid, w, text, x, y) {
+    let at = x;
+    for (const ch of text) {
+        const g = GLYPHS[ch];
+        if (!g) throw new Error(`no glyph for "${ch}"`);
+        g.forEach((row, gy) => [...row].forEach((c, gx) => {
+            if (c !== 'X') return;
+            for (let dy = 0; dy < TEXT_SCALE; ++dy) for (let dx = 0; dx < TEXT_SCALE; ++dx) {
+                const px = at + gx * TEXT_SCALE + dx, p = (y + gy * TEXT_SCALE + dy) * w + px;
+                if (px >= w || p >= grid.length || grid[p] !== NONE) throw new Error('the caption runs into a state or off the map');
+                grid[p] = TEXT;
+            }
+        }));
+        at += 6 * TEXT_SCALE;
+    }
+}
+
+// ---- The state map --------------------------------------------------------------------------------
+// The nine real states in one projection and Brevalon in the place of its own; region 10,
+// "Other Location", is a small box in the margin with its caption beside it. The area around the
+// states stays white and belongs to no seed: a click there finds none of the ten states, and the
+// location window then takes "Other Location".
 {
     const { w, h } = STATE_MAP;
+    // Water closed in by states, from this size on, is a lake; smaller pieces join a state.
+    const LAKE_PIXELS = 500;
     const real = STATES.filter((s) => s.fips);
     const members = counties.filter((g) => real.some((s) => s.fips === stateOf(g)) || stateOf(g) === BREVALON_PLACE);
     const all = members.flatMap(rings);
@@ -438,19 +485,67 @@ for (const st of STATES) {
     for (const s of real)
         for (const g of counties.filter((c) => stateOf(c) === s.fips))
             fillRings(label, w, h, rings(g).map((r) => r.map((p) => toPx(proj(p)))), s.index);
-    const gap = bounds(placeRings.map((r) => r.map((p) => toPx(proj(p)))));
-    const k = 0.74, cx = (gap.x0 + gap.x1) / 2, cy = (gap.y0 + gap.y1) / 2;
-    const gw = (gap.x1 - gap.x0) * k, gh = (gap.y1 - gap.y0) * k;
-    fillRings(label, w, h, [outline.map(([x, y]) => [cx + (x - 0.5) * gw, cy + (y - 0.5) * gh])], 0, (l) => l === NONE);
+    // Brevalon's outline, fitted to the place's frame, and whatever of the place it leaves
+    // between itself and the neighbours: no gap runs between Brevalon and the states around it.
+    const placePx = placeRings.map((r) => r.map((p) => toPx(proj(p))));
+    const frame = bounds(placePx);
+    fillRings(label, w, h, [outline.map(([x, y]) => [frame.x0 + x * (frame.x1 - frame.x0), frame.y0 + y * (frame.y1 - frame.y0)])],
+              0, (l) => l === NONE);
+    fillRings(label, w, h, placePx, 0, (l) => l === NONE);
     for (const s of real) joinPieces(label, w, h, s.index, 200);
-    // Region 10, "Other Location", is all around the states.
-    for (let p = 0; p < w * h; ++p) if (label[p] === NONE) label[p] = 10;
+    // Islands too small to join their state become water: a fill at the state's seed could not
+    // reach them.
+    {
+        const { pieces } = piecesOf(label, w, h);
+        const largest = largestPieces(pieces);
+        for (const piece of pieces)
+            if (piece.label >= 0 && piece !== largest.get(piece.label)) for (const q of piece.cells) label[q] = NONE;
+    }
+    // A small piece of water that the map's edge cannot reach (a pond inside a state) belongs to
+    // the state it shares the most border with; a large one (Lake Michigan, closed in by the
+    // states around it and the join across the straits) stays a lake.
+    for (const piece of piecesOf(label, w, h).pieces) {
+        if (piece.label !== NONE || piece.cells.length >= LAKE_PIXELS || piece.cells.some((q) => onEdge(q, w, h))) continue;
+        const shared = new Map();
+        for (const q of piece.cells) {
+            const x = q % w, y = (q - x) / w;
+            for (const [nx, ny] of [[x + 1, y], [x - 1, y], [x, y + 1], [x, y - 1]]) {
+                const l = label[ny * w + nx];
+                if (l >= 0) shared.set(l, (shared.get(l) || 0) + 1);
+            }
+        }
+        const [to] = [...shared].sort((p, q) => q[1] - p[1] || p[0] - q[0])[0];
+        for (const q of piece.cells) label[q] = to;
+    }
+    // Region 10: the box in the lower right corner, where no state reaches.
+    const BOX = { x: 392, y: 412, w: 26, h: 18 };
+    for (let y = BOX.y; y < BOX.y + BOX.h; ++y) for (let x = BOX.x; x < BOX.x + BOX.w; ++x) {
+        if (label[y * w + x] !== NONE) throw new Error('the "Other Location" box runs into a state');
+        label[y * w + x] = 10;
+    }
     const grid = withBorders(label, w, h);
-    // The around-region's seed: its pixel farthest from every state, found like the others.
+    // A border can cut a narrow neck of a state, or of the water, off the rest; such a sliver
+    // would stay white when the state is filled, so it is drawn as border too. What the edge
+    // cannot reach and no seed fills is then a lake, and shows as one.
+    let slivers = 0;
+    {
+        const { pieces } = piecesOf(grid, w, h);
+        const largest = largestPieces(pieces);
+        for (const piece of pieces) {
+            const inner = piece.label === NONE && !piece.cells.some((q) => onEdge(q, w, h));
+            const loose = piece.label >= 0 ? piece !== largest.get(piece.label) : inner;
+            if (!loose) continue;
+            const lake = inner && piece.cells.length >= LAKE_PIXELS;
+            for (const q of piece.cells) grid[q] = lake ? LAKE : BORDER;
+            if (!lake) slivers += piece.cells.length;
+        }
+    }
+    caption(grid, w, 'Other Location', BOX.x + BOX.w + 8, BOX.y + (BOX.h - 7 * TEXT_SCALE) / 2);
     const sd = seeds(grid, w, h, 11);
     fs.writeFileSync(path.join(outDir, 'midwest0.bmp'), bmp(grid, w, h));
     fs.writeFileSync(path.join(outDir, 'states.csv'), sd.map((s, i) => `${i},${s.x},${s.y}\n`).join(''));
-    summary.push(`state map: smallest state ${Math.min(...sd.map((s) => s.pixels))} px`);
+    summary.push(`state map: smallest state ${Math.min(...sd.slice(0, 10).map((s) => s.pixels))} px, ` +
+                 `${slivers} px of slivers drawn as border`);
 }
 fs.writeFileSync(path.join(outDir, 'counties.csv'),
     countyRows.map((r) => r.map((v) => (typeof v === 'string' && v.includes(',') ? `"${v}"` : v)).join(',') + '\n').join(''));

@@ -16,6 +16,7 @@
 #include <QTextEdit>
 #include <QTimer>
 
+#include <algorithm>
 #include <utility>
 
 namespace bio {
@@ -188,6 +189,17 @@ void centreOnScreen(QWidget* w)
     QSize size = w->frameGeometry().size();
     if (size.isEmpty()) size = w->size();
     w->move(r.x() + (r.width() - size.width()) / 2, r.y() + (r.height() - size.height()) / 2);
+}
+
+void keepOnScreen(QWidget* w)
+{
+    if (!w->isVisible()) return;
+    QScreen* s = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+    if (!s) return;
+    const QRect area = s->availableGeometry();
+    const QRect frame = w->frameGeometry();
+    const int top = std::max(area.top(), std::min(frame.top(), area.bottom() - frame.height() + 1));
+    if (top != frame.top()) w->move(frame.left(), top);
 }
 
 } // namespace bio

@@ -119,5 +119,8 @@ private:
 
 // Centres a top-level window on its screen.
 void centreOnScreen(QWidget* w);
+// Moves a shown top-level window up as far as its frame needs to end inside the screen's
+// available area, never above that area's top; its size stays. A hidden window is left alone.
+void keepOnScreen(QWidget* w);
 
 } // namespace bio

@@ -1,6 +1,7 @@
 #include "numtext.h"
 
 #include "failure.h"
+#include "textio.h"
 
 #include <cmath>
 #include <cstdio>
@@ -113,23 +114,7 @@ double readNumber(std::string_view text)
     return v;
 }
 
-std::string shownText(std::string_view text)
-{
-    constexpr size_t kShown = 40;
-    std::string shown;
-    size_t chars = 0, i = 0;
-    for (; i < text.size() && chars < kShown; ++chars) {
-        // One character: a byte and the continuation bytes after it.
-        size_t end = i + 1;
-        while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
-        auto c = static_cast<unsigned char>(text[i]);
-        if (c < 0x20 || c == 0x7F) shown += '?';
-        else shown.append(text.substr(i, end - i));
-        i = end;
-    }
-    if (i < text.size()) shown += "...";
-    return shown;
-}
+std::string shownText(std::string_view text) { return drainage::shownText(text); }
 
 std::string plain(double v) { return plainDigits(v, 15); }
 std::string plainSingle(float v) { return plainDigits(static_cast<double>(v), 7); }

@@ -14,7 +14,8 @@ double readNumber(std::string_view text);
 
 // A text as a message quotes it: at most 40 characters and "..." after a longer one, control
 // characters shown as '?', a UTF-8 character never cut in two, so that a long or binary text
-// still gives a short, readable message.
+// still gives a short, readable message. The drainage programs quote their items the same way
+// (drainage::shownText, which this is).
 std::string shownText(std::string_view text);
 
 // Plain form: a blank before zero and positive values, "-" before negative ones, no zero before

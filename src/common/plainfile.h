@@ -25,14 +25,6 @@ struct FileKind {
     size_t maxBytes;
 };
 
-// What a name is when it is no plain file, told from its mode (stat's st_mode): "is a folder,
-// not a file", "is not a plain file but a named pipe" (a socket, a device); empty for a plain file.
-std::string notAPlainFile(unsigned mode);
-
-// Reads at most `limit` bytes from an open descriptor; a file that holds more gives limit + 1
-// bytes. False (errno set) when a read fails.
-bool readUpTo(int fd, size_t limit, std::string& out);
-
 // The bytes of a plain file of at most kind.maxBytes. Throws Failure, the file named as
 // `<what> "<path>"`, when it cannot be opened or read, is no plain file, or is larger.
 std::string readPlainFile(const std::filesystem::path& path, const FileKind& kind);

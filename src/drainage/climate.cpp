@@ -36,8 +36,10 @@ double thornthwaitePetCm(double meanC, double heatIndex, double latitudeDeg, int
     if (meanC <= 0 || heatIndex <= 0) return 0;
     // PET of a 30-day month of 12-hour days, in mm.
     double monthMm;
+    // The high-temperature branch is a parabola that falls below 0 above about 58.4 deg C; ET
+    // there would make water.
     if (meanC > 26.5)
-        monthMm = -415.85 + 32.24 * meanC - 0.43 * meanC * meanC;
+        monthMm = std::max(0.0, -415.85 + 32.24 * meanC - 0.43 * meanC * meanC);
     else
         monthMm = 16.0 * std::pow(10.0 * meanC / heatIndex, thornthwaiteExponent(heatIndex));
     return monthMm / 30.0 * dayLengthHours(latitudeDeg, dayOfYear) / 12.0 / 10.0;
@@ -77,7 +79,7 @@ std::array<double, 12> parsePetLine(std::string_view line, const std::string& sh
     std::array<double, 12> f{};
     for (size_t i = 0; i < 12; ++i) {
         if (!parseNumber(items[i], f[i]))
-            throw InputError(shown, lineNo, "a PET factor is not a number: \"" + std::string(items[i]) + "\"");
+            throw InputError(shown, lineNo, "a PET factor is not a number: " + quotedItem(items[i]));
         if (f[i] < 0 || f[i] > 10) throw InputError(shown, lineNo, "a PET factor outside 0 to 10");
     }
     return f;

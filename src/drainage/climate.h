@@ -21,7 +21,7 @@ double thornthwaiteExponent(double heatIndex);
 double dayLengthHours(double latitudeDeg, int dayOfYear);
 // Thornthwaite's potential evapotranspiration of one day in cm from the day's mean temperature,
 // adjusted for the day length: 0 at or below 0 deg C; above 26.5 deg C the high-temperature
-// branch. heatIndex must be above 0.
+// branch, held at 0 where it would fall below (above about 58.4 deg C). heatIndex must be above 0.
 double thornthwaitePetCm(double meanC, double heatIndex, double latitudeDeg, int dayOfYear);
 
 struct ClimateIndex {

@@ -37,8 +37,7 @@ WeirSchedule parseWeirScheduleLine(std::string_view line, const std::string& sho
         std::string_view e = line.substr(static_cast<size_t>(m) * 5, 5);
         int day = 0, depth = 0;
         if (!parseInt(e.substr(0, 2), day) || !parseInt(e.substr(2, 3), depth))
-            throw InputError(shown, lineNo, "weir schedule entry " + std::to_string(m + 1) + " is not a day and a depth: \"" +
-                                                std::string(e) + "\"");
+            throw InputError(shown, lineNo, "weir schedule entry " + std::to_string(m + 1) + " is not a day and a depth: " + quotedItem(e));
         if (day < 1 || day > 31) throw InputError(shown, lineNo, "weir schedule day outside 1 to 31");
         if (depth < 0 || depth > kWeirLowered) throw InputError(shown, lineNo, "weir depth outside 0 to 200 cm");
         s[static_cast<size_t>(m)] = {day, depth};

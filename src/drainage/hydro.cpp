@@ -70,7 +70,7 @@ struct Gen {
         if (items.size() < count) fail(no, std::string("expected ") + what);
         std::vector<double> v(count);
         for (size_t i = 0; i < count; ++i)
-            if (!parseNumber(items[i], v[i])) fail(no, std::string("not a number in ") + what + ": \"" + std::string(items[i]) + "\"");
+            if (!parseNumber(items[i], v[i])) fail(no, std::string("not a number in ") + what + ": " + quotedItem(items[i]));
         return v;
     }
     int field(int no, size_t col, size_t width, const char* what) const
@@ -109,7 +109,7 @@ std::vector<ConductiveLayer> layersOf(const Gen& g, int no)
         const size_t dot = t.find('.');
         int bottom = 0;
         if (dot == std::string_view::npos || !parseInt(t.substr(0, dot), bottom))
-            g.fail(no, "expected a layer's bottom depth followed by a period: \"" + std::string(t) + "\"");
+            g.fail(no, "expected a layer's bottom depth followed by a period: " + quotedItem(t));
         std::string_view kText = t.substr(dot + 1);
         if (kText.empty()) {
             if (++i >= items.size()) g.fail(no, "a layer without its conductivity");
@@ -117,7 +117,7 @@ std::vector<ConductiveLayer> layersOf(const Gen& g, int no)
         }
         double k = 0;
         if (!parseNumber(kText, k) || !(k > 0) || k > 1000)
-            g.fail(no, "a layer conductivity must be a number above 0 and at most 1000 cm/h: \"" + std::string(kText) + "\"");
+            g.fail(no, "a layer conductivity must be a number above 0 and at most 1000 cm/h: " + quotedItem(kText));
         if (!layers.empty() && bottom <= layers.back().bottomCm) g.fail(no, "layer bottoms must increase");
         if (bottom <= 0) g.fail(no, "a layer bottom must lie below the surface");
         layers.push_back({double(bottom), k});
@@ -125,6 +125,24 @@ std::vector<ConductiveLayer> layersOf(const Gen& g, int no)
     if (layers.empty()) g.fail(no, "no soil layer");
     if (layers.size() > 5) g.fail(no, "more than five soil layers");
     return layers;
+}
+
+// Lines 81-92: the count of points, then per line a temperature (deg C) and the water content
+// that stays unfrozen at it, the temperatures falling from 0 or below.
+std::vector<FreezingPoint> freezingCurve(const Gen& g)
+{
+    int points = 0;
+    if (!parseInt(g.line(81), points) || points < 1 || points > 11) g.fail(81, "the freezing curve's point count must be 1 to 11");
+    std::vector<FreezingPoint> curve;
+    for (int i = 0; i < points; ++i) {
+        const auto p = g.numbers(82 + i, 2, "a temperature and an unfrozen water content");
+        if (p[0] > 0 || p[0] < -100 || p[1] < 0 || p[1] > 1)
+            g.fail(82 + i, "a freezing curve point is a temperature from -100 to 0 deg C and a water content from 0 to 1");
+        if (!curve.empty() && (p[0] >= curve.back().tempC || p[1] > curve.back().unfrozenWater))
+            g.fail(82 + i, "the freezing curve's temperatures must fall and its water contents not rise");
+        curve.push_back({p[0], p[1]});
+    }
+    return curve;
 }
 
 void folderPart(std::string_view l, std::string& folder)
@@ -187,7 +205,7 @@ GeneralInput parseGeneralInput(std::string_view text, const std::string& shown)
     for (int k = 0; k < 8; ++k) {
         std::string t(trim(l13.substr(size_t(k) * 10, 10)));
         t.erase(std::remove(t.begin(), t.end(), ','), t.end());
-        if (!parseNumber(t, f[k])) g.fail(13, "field " + std::to_string(k + 1) + " is not a number: \"" + t + "\"");
+        if (!parseNumber(t, f[k])) g.fail(13, "field " + std::to_string(k + 1) + " is not a number: " + quotedItem(t));
     }
     d.drainDepthCm = f[0];
     d.equivalentDepthCm = f[1];
@@ -233,8 +251,16 @@ GeneralInput parseGeneralInput(std::string_view text, const std::string& shown)
     in.snow.meltMmPerDegreeDay = snow[8];
     if (snow[8] < 0 || snow[8] > 100) g.fail(73, "the melt rate CDEG must lie from 0 to 100 mm a degree-day");
     const auto init = g.numbers(79, 2, "the initial snow depth and density");
-    if (init[0] < 0 || init[1] < 0 || init[1] > 1000) g.fail(79, "the initial snow depth and density must not be negative");
+    if (init[0] < 0 || init[0] > 10 || init[1] < 0 || init[1] > 1000)
+        g.fail(79, "the initial snow depth must lie from 0 to 10 m and its density from 0 to 1000 kg/m3");
     in.snow.initialSnowCm = init[0] * init[1] / 10.0;
+    // Without an initial snowpack its density may be 0; snow that falls later is fresh snow.
+    if (init[1] > 0) in.frost.snowDensityKgM3 = init[1];
+    in.frost.deepTempC = snow[4];
+    in.frost.criticalIce = snow[9];
+    if (snow[4] < 0 || snow[4] > 40) g.fail(73, "the deep soil temperature TB must lie from 0 to 40 deg C");
+    if (snow[9] < 0 || snow[9] > 1) g.fail(73, "the critical ice content CICE must lie from 0 to 1");
+    in.frost.freezingCurve = freezingCurve(g);
     return in;
 }
 
@@ -277,6 +303,7 @@ Run readRun(const fs::path& projectFile)
     in.design = g.design;
     in.season = g.season;
     in.snow = g.snow;
+    in.frost = g.frost;
     in.soil = parseModelSoil(readWholeFile(p.soil, p.soil.string()), p.soil.string(), readWholeFile(p.soilWater, p.soilWater.string()),
                              p.soilWater.string(), readWholeFile(p.volumeDrained, p.volumeDrained.string()),
                              p.volumeDrained.string());
@@ -300,13 +327,19 @@ Run readRun(const fs::path& projectFile)
 
 namespace {
 
+// An earlier run1.plt (in any letter case) that stayed would be taken for this run's output when
+// the run fails: one that cannot be removed stops the run before anything is read.
 void removeOldOutput(const fs::path& folder)
 {
     std::error_code ec;
     if (folder.empty() || !fs::is_directory(folder, ec)) return;
-    for (const char* name : {"run1.plt", "RUN1.PLT", "Run1.plt"}) fs::remove(folder / name, ec);
-    const fs::path found = underRoot(folder, "run1.plt");
-    if (fs::is_regular_file(found, ec)) fs::remove(found, ec);
+    for (const fs::path& old : {folder / "run1.plt", folder / "RUN1.PLT", folder / "Run1.plt", underRoot(folder, "run1.plt")}) {
+        const fs::file_status st = fs::symlink_status(old, ec);
+        if (!fs::is_regular_file(st) && !fs::is_symlink(st)) continue; // a folder of that name is refused at writing
+        if (!fs::remove(old, ec) && ec)
+            throw InputError(old.string(), 0, "the last run's output cannot be removed (" + ec.message() +
+                                                  "); the run stops so that it is not taken for this run's");
+    }
 }
 
 } // namespace
@@ -321,13 +354,14 @@ void runProject(const fs::path& projectFile)
     if (folder == "inputs") removeOldOutput(underRoot(project.parent_path().parent_path(), "outputs"));
     // The folder of line 5 too, read leniently: a general input file that fails later must not
     // leave the last run's output in place either.
+    std::string lineFive;
     try {
         const ProjectFiles p = parseProjectFile(readWholeFile(project, project.string()), project.string());
-        const std::string folder = outputFolderOf(readWholeFile(p.general, p.general.string()));
-        if (!folder.empty()) removeOldOutput(findPath(folder));
+        lineFive = outputFolderOf(readWholeFile(p.general, p.general.string()));
     } catch (const InputError&) {
         // reported by readRun below
     }
+    if (!lineFive.empty()) removeOldOutput(findPath(lineFive));
 
     const Run run = readRun(project);
     if (!fs::is_directory(run.outputFolder, ec))

@@ -27,6 +27,7 @@ struct GeneralInput {
     DrainageDesign design;
     CropSeason season;
     SnowSettings snow;
+    FrostSettings frost;
 };
 // Throws InputError naming `shown` and the line for anything the model cannot use.
 GeneralInput parseGeneralInput(std::string_view text, const std::string& shown);
@@ -43,8 +44,7 @@ Run readRun(const std::filesystem::path& projectFile);
 
 // dmhydro: removes an earlier run1.plt (in the "outputs" folder beside a project kept in an
 // "inputs" folder, and in the folder of line 5), reads the inputs, simulates and writes run1.plt
-// atomically.
-// Throws InputError.
+// atomically. Throws InputError, also at once when an earlier run1.plt cannot be removed.
 void runProject(const std::filesystem::path& projectFile);
 
 } // namespace drainage

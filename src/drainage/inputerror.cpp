@@ -1,12 +1,19 @@
 #include "inputerror.h"
 
+#include "textio.h"
+
 namespace drainage {
 
 namespace {
+// A name read from a file (a path in the project file, say) may be of any length and hold any
+// byte; the message stays one line short enough for a window to show whole.
+constexpr size_t kNameShown = 1000;
+
 std::string message(const std::string& file, int line, const std::string& what)
 {
-    if (line > 0) return file + ", line " + std::to_string(line) + ": " + what;
-    return file + ": " + what;
+    const std::string name = shownText(file, kNameShown);
+    if (line > 0) return name + ", line " + std::to_string(line) + ": " + what;
+    return name + ": " + what;
 }
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include "calendar.h"
 #include "climate.h"
+#include "drains.h"
 #include "inputerror.h"
 
 #include <algorithm>
@@ -193,10 +194,14 @@ std::vector<DayResult> simulate(const ModelInputs& in)
     check(!in.crops.empty() && in.crops.size() <= 2, "one or two crops are needed");
     check(d.spacingCm > 0 && d.drainDepthCm > 0 && d.drainRadiusCm > 0, "drain spacing, depth and radius must be above 0");
     check(d.impermeableDepthCm > d.drainDepthCm, "the drains must lie above the impermeable layer");
-    check(d.equivalentDepthCm > 0 && d.kirkhamG > 0 && d.drainageCoefficientCmDay > 0, "equivalent depth, G and the drainage coefficient must be above 0");
+    check(d.equivalentDepthCm > 0 && d.drainageCoefficientCmDay > 0, "equivalent depth and the drainage coefficient must be above 0");
+    check(in.frost.snowDensityKgM3 > 0 && !in.frost.freezingCurve.empty() && in.frost.freezingCurve.front().tempC <= 0,
+          "the snow density must be above 0 and the freezing curve start at 0 deg C or below");
+    for (size_t i = 1; i < in.frost.freezingCurve.size(); ++i)
+        check(in.frost.freezingCurve[i].tempC < in.frost.freezingCurve[i - 1].tempC, "the freezing curve's temperatures must fall");
     check(!d.layers.empty(), "no soil layer conductivities");
     check(cl.heatIndex > 0, "the heat index must be above 0");
-    check(in.soil.drained.size() >= 2 && in.soil.greenAmpt.size() >= 2, "the soil tables are empty");
+    check(in.soil.drained.size() >= 2 && in.soil.greenAmpt.size() >= 2 && !in.soil.layers.empty(), "the soil tables are empty");
 
     const Soil soil = tablesOf(in.soil);
     const double yLimit = std::min(soil.volume.maxDepth(), d.impermeableDepthCm);
@@ -205,6 +210,12 @@ std::vector<DayResult> simulate(const ModelInputs& in)
     const double kProfile = weightedK(d.layers, 0, d.impermeableDepthCm);
     const double L2 = d.spacingCm * d.spacingCm;
     const double dcHour = d.drainageCoefficientCmDay / 24.0;
+    const double kirkhamG = kirkhamCoefficient(d.drainDepthCm, d.spacingCm, d.impermeableDepthCm, d.drainRadiusCm);
+    const auto& frostDepths = SoilFrost::cellDepths();
+    std::array<double, SoilFrost::kCells> porosity{}, water{};
+    for (size_t i = 0; i < porosity.size(); ++i) porosity[i] = curveAt(in.soil, frostDepths[i]).curve.thetaS();
+    SoilFrost frost(in.frost, porosity, (cl.days.front().maxC + cl.days.front().minC) / 2);
+    double waterDepth = -1e9;
 
     const StartState s0 = startState(in);
     double Va = s0.airVolume, dr = 0, s = 0, snow = in.snow.initialSnowCm, F = 0;
@@ -230,6 +241,15 @@ std::vector<DayResult> simulate(const ModelInputs& in)
             melt = std::min(snow, in.snow.meltMmPerDegreeDay / 10.0 * (T - in.snow.meltAboveC));
             snow -= melt;
         }
+        // The soil's water profile, like the root zone's, recomputed when the water table has moved.
+        if (std::abs(y - waterDepth) > 0.5) {
+            waterDepth = y;
+            for (size_t i = 0; i < water.size(); ++i) water[i] = curveAt(in.soil, frostDepths[i]).curve.theta(std::max(0.0, y - frostDepths[i]));
+        }
+        frost.advance(T, snow, water);
+        // Sealed ground takes no water, and the saturated soil within it does not drain.
+        const bool sealed = frost.sealed();
+        const double frozenTo = frost.sealedDepthCm();
         double pet = 0;
         if (snow <= 0) {
             const double kc = inSeason(in.season, cday) ? crop.cropCoefficient[size_t(date.month - 1)] : crop.bareSoilCoefficient;
@@ -257,11 +277,12 @@ std::vector<DayResult> simulate(const ModelInputs& in)
             // Drain flow from the state at the hour's start.
             double q = 0;
             const double vPart = Va - dr;
-            if (vPart <= kSaturated && s > 0)
-                q = 4 * kPi * kProfile * (s + outlet - d.drainRadiusCm) / (d.kirkhamG * d.spacingCm);
-            else if (y < outlet) {
-                const double m = outlet - y;
-                q = (8 * kBelow * deOutlet * m + 4 * weightedK(d.layers, y, outlet) * m * m) / L2;
+            // Water standing on sealed ground does not reach the drains through it.
+            if (vPart <= kSaturated && s > 0 && !sealed)
+                q = 4 * kPi * kProfile * (s + outlet - d.drainRadiusCm) / (kirkhamG * d.spacingCm);
+            else if (const double top = std::max(y, frozenTo); top < outlet) {
+                const double m = outlet - top;
+                q = (8 * kBelow * deOutlet * m + 4 * weightedK(d.layers, top, outlet) * m * m) / L2;
             }
             q = std::clamp(std::min(q, dcHour), 0.0, std::max(0.0, vOutlet - vPart));
             Va += q;
@@ -298,7 +319,7 @@ std::vector<DayResult> simulate(const ModelInputs& in)
             }
 
             // Infiltration, then storage and runoff.
-            if (s > 0) {
+            if (s > 0 && !sealed) {
                 double cap = soil.gaB.at(y);
                 if (s > cap) cap = greenAmptHour(F, soil.gaA.at(y), cap);
                 const double inf = std::min({s, cap, Va});
@@ -328,13 +349,20 @@ std::string formatDailyOutput(const std::vector<DayResult>& days)
     std::string out;
     out.reserve(days.size() * 72);
     char buf[64];
+    const DayResult* day = nullptr;
+    // A value the column cannot hold stops the run: a line of fewer than eight numbers would be
+    // read as another day's or not at all.
     auto put = [&](double v, int decimals, bool lead) {
         if (lead) out += ' ';
         if (std::abs(v) < 0.5 * std::pow(10.0, -decimals)) v = 0; // no "-0.0000"
         auto [p, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
-        out.append(buf, ec == std::errc() ? p : buf);
+        if (ec != std::errc() || !std::isfinite(v))
+            throw InputError("model inputs", 0, "a result of day " + std::to_string(day->dayOfYear) + " of " +
+                                                    std::to_string(day->year) + " is too large for the daily flow file (inputs far outside a field's)");
+        out.append(buf, p);
     };
     for (const DayResult& r : days) {
+        day = &r;
         put(decimalYear(r.year, r.dayOfYear), 5, false);
         put(r.precipitation, 4, true);
         put(r.runoff, 4, true);

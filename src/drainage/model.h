@@ -2,10 +2,12 @@
 // The field water balance at the midpoint between two parallel drains, hour by hour: snow,
 // Green-Ampt infiltration with surface storage and runoff, Thornthwaite ET limited by the root
 // zone's water and the upward flux from the water table, the water table from the volume
-// drained, and drain flow by Hooghoudt's equation (Kirkham's when water stands on the surface)
-// capped by the drainage coefficient, with a weir holding the outlet up in managed drainage.
+// drained, drain flow by Hooghoudt's equation (Kirkham's when water stands on the surface)
+// capped by the drainage coefficient, with a weir holding the outlet up in managed drainage, and
+// frozen ground that water does not soak into.
 // The methods and their settings: docs/drainage-files.md.
 #include "cropfiles.h"
+#include "frost.h"
 #include "soilwater.h"
 
 #include <array>
@@ -22,7 +24,7 @@ struct DrainageDesign {
     double drainDepthCm = 122, equivalentDepthCm = 26.38, spacingCm = 3048;
     double surfaceStorageCm = 1.0;        // water above it runs off
     double drainageCoefficientCmDay = 5.3; // the most the drains carry
-    double kirkhamG = 9.43;
+    double kirkhamG = 9.43; // as line 13 gives it; the ponded flow takes G from the geometry (drains.h)
     double impermeableDepthCm = 150, drainRadiusCm = 0.51;
     std::vector<ConductiveLayer> layers;
     bool managed = false; // the crop files' weir schedules apply
@@ -59,6 +61,7 @@ struct ModelInputs {
     DrainageDesign design;
     CropSeason season;
     SnowSettings snow;
+    FrostSettings frost;
     std::vector<CropFile> crops; // one, or two alternating year by year
     // Starting water-table depth (cm); below 0 means at the drains.
     double initialWaterTableCm = -1;
@@ -83,7 +86,8 @@ struct StartState {
 };
 StartState startState(const ModelInputs& in);
 
-// The daily flow file: one line per day, eight numbers separated by blanks, CR LF.
+// The daily flow file: one line per day, eight numbers separated by blanks, CR LF. Throws
+// InputError naming "model inputs" for a result too large for its column or not a number.
 std::string formatDailyOutput(const std::vector<DayResult>& days);
 // The date of column 1: year + (day - 0.25) / D, D = 366 when the year is divisible by 4.
 double decimalYear(int year, int dayOfYear);

@@ -64,7 +64,7 @@ double valueAt(const LineHead& h, size_t i, int no, const std::string& shown, co
 {
     double v = 0;
     if (!parseNumber(h.values[i], v))
-        throw InputError(shown, no, std::string(what) + " is not a number: \"" + std::string(h.values[i]) + "\"");
+        throw InputError(shown, no, std::string(what) + " is not a number: " + quotedItem(h.values[i]));
     return v;
 }
 

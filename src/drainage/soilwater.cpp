@@ -110,7 +110,7 @@ struct Lines {
         std::vector<double> v(count);
         for (size_t i = 0; i < count; ++i)
             if (!parseNumber(items[i], v[i]))
-                throw InputError(shown, lineNo(), std::string("not a number in ") + what + ": \"" + std::string(items[i]) + "\"");
+                throw InputError(shown, lineNo(), std::string("not a number in ") + what + ": " + quotedItem(items[i]));
         return v;
     }
     void noMore()
@@ -286,11 +286,19 @@ ModelSoilTexts formatModelSoil(const ModelSoil& s)
 
 namespace {
 
-// Rows in equal steps of water-table depth from 0, the second column never falling.
+// Depth tables reach at most as deep as the impermeable layer may lie.
+constexpr double kDeepestTableCm = 10000;
+
+// Rows in equal steps of water-table depth from 0, the steps between 0.01 cm and 1 m (the model
+// looks a depth up by its step count), the last row at most kDeepestTableCm deep.
 void checkSteps(const std::vector<double>& depths, const std::string& shown, int firstLine)
 {
     if (depths.size() < 2 || depths[0] != 0) throw InputError(shown, firstLine, "the table must start at a water-table depth of 0");
     const double step = depths[1];
+    if (!(step >= 0.01 && step <= 100))
+        throw InputError(shown, firstLine + 1, "the water-table depth steps must lie from 0.01 to 100 cm");
+    if (step * double(depths.size() - 1) > kDeepestTableCm * (1 + 1e-9))
+        throw InputError(shown, firstLine + static_cast<int>(depths.size()) - 1, "the table must end at most 10000 cm deep");
     for (size_t i = 1; i < depths.size(); ++i)
         if (!(step > 0) || std::abs(depths[i] - step * double(i)) > 1e-6 * step * double(i))
             throw InputError(shown, firstLine + static_cast<int>(i), "water-table depths must run in equal steps from 0");
@@ -365,6 +373,9 @@ ModelSoil parseModelSoil(std::string_view sinText, const std::string& sinName, s
     double lastV = -1, lastU = kUnlimitedFlux;
     for (int i = 0; i < wrows; ++i) {
         auto v = wdv.numbers("a row (depth, volume drained, upward flux)", 3);
+        // Water drained from above the water table: at most the depth itself.
+        if (v[1] < 0 || v[1] > std::max(v[0], 0.0) * (1 + 1e-6))
+            throw InputError(wdvName, wdv.lineNo(), "the volume drained must lie from 0 to the water-table depth");
         if (v[1] < lastV - 1e-9) throw InputError(wdvName, wdv.lineNo(), "the volume drained falls with depth");
         if (v[2] < 0 || v[2] > lastU + 1e-9) throw InputError(wdvName, wdv.lineNo(), "the upward flux must be 0 or more and not rise with depth");
         lastV = v[1];

@@ -3,13 +3,15 @@
 #include "inputerror.h"
 
 #include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <system_error>
-#include <unistd.h>
 
 namespace drainage {
 namespace fs = std::filesystem;
@@ -83,6 +85,25 @@ bool parseInt(std::string_view s, int& out)
     return true;
 }
 
+std::string shownText(std::string_view text, size_t maxChars)
+{
+    std::string shown;
+    size_t chars = 0, i = 0;
+    for (; i < text.size() && chars < maxChars; ++chars) {
+        // One character: a byte and the (at most three) continuation bytes after it.
+        size_t end = i + 1;
+        while (end < text.size() && end < i + 4 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x20 || c == 0x7F) shown += '?';
+        else shown.append(text.substr(i, end - i));
+        i = end;
+    }
+    if (i < text.size()) shown += "...";
+    return shown;
+}
+
+std::string quotedItem(std::string_view item) { return "\"" + shownText(item) + "\""; }
+
 std::string fixedText(double v, int decimals)
 {
     char buf[64];
@@ -132,16 +153,28 @@ std::string readWholeFile(const fs::path& path, const std::string& shown)
 
 namespace {
 
-fs::path temporaryFor(const fs::path& path) { return path.string() + ".tmp" + std::to_string(::getpid()); }
-
-void writeTemporary(const fs::path& path, const std::string& content)
+// A new file beside `path` under a short name of its own, so that it fits wherever the name of the
+// file fits, written whole; returns its name. Throws InputError naming the target.
+fs::path writeTemporary(const fs::path& path, const std::string& content)
 {
-    const fs::path tmp = temporaryFor(path);
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    if (!out) throw InputError(path.string(), 0, "cannot be written (folder missing or not writable)");
-    out.write(content.data(), static_cast<std::streamsize>(content.size()));
-    out.close();
-    if (!out) throw InputError(path.string(), 0, "cannot be written (disk full?)");
+    std::random_device random;
+    const char digits[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name = ".~dm-";
+        for (int k = 0; k < 8; ++k) name += digits[random() % 36];
+        const fs::path tmp = path.parent_path() / name;
+        std::FILE* f = std::fopen(tmp.c_str(), "wbx");
+        if (!f && errno == EEXIST) continue;
+        if (!f) throw InputError(path.string(), 0, std::string("cannot be written (") + std::strerror(errno) + ")");
+        const bool whole = std::fwrite(content.data(), 1, content.size(), f) == content.size();
+        if (std::fclose(f) != 0 || !whole) {
+            std::error_code ec;
+            fs::remove(tmp, ec);
+            throw InputError(path.string(), 0, "cannot be written (disk full?)");
+        }
+        return tmp;
+    }
+    throw InputError(path.string(), 0, "cannot be written (no temporary name beside it is free)");
 }
 
 } // namespace
@@ -156,16 +189,20 @@ void writeFilesAtomically(const std::vector<std::pair<fs::path, std::string>>& f
     for (const auto& f : files)
         if (fs::exists(f.first, ec) && !fs::is_regular_file(f.first, ec))
             throw InputError(f.first.string(), 0, "cannot be replaced: it is not a plain file");
+    std::vector<fs::path> temps;
+    auto removeFrom = [&](size_t first) {
+        for (size_t k = first; k < temps.size(); ++k) fs::remove(temps[k], ec);
+    };
     try {
-        for (const auto& [path, content] : files) writeTemporary(path, content);
+        for (const auto& [path, content] : files) temps.push_back(writeTemporary(path, content));
     } catch (const InputError&) {
-        for (const auto& f : files) fs::remove(temporaryFor(f.first), ec);
+        removeFrom(0);
         throw;
     }
     for (size_t i = 0; i < files.size(); ++i) {
-        fs::rename(temporaryFor(files[i].first), files[i].first, ec);
+        fs::rename(temps[i], files[i].first, ec);
         if (ec) {
-            for (size_t k = i; k < files.size(); ++k) fs::remove(temporaryFor(files[k].first), ec);
+            removeFrom(i);
             throw InputError(files[i].first.string(), 0, "cannot be replaced");
         }
     }

@@ -22,6 +22,13 @@ bool parseNumber(std::string_view s, double& out);
 bool parseInt(std::string_view s, int& out);
 std::string_view trim(std::string_view s);
 
+// A text as a message quotes it: at most `maxChars` characters and "..." after a longer one,
+// control characters shown as '?', a UTF-8 character never cut in two, so that a long or binary
+// text still gives a short line that a window can show whole.
+std::string shownText(std::string_view text, size_t maxChars = 40);
+// An item of a file as an error message quotes it: shownText in double quotes.
+std::string quotedItem(std::string_view item);
+
 // v with exactly `decimals` decimals, a zero before the point ("0.50", "-1.25").
 std::string fixedText(double v, int decimals);
 // v in its shortest text that reads back to the same double ("42.03", "1960").
@@ -34,7 +41,8 @@ std::string rightAligned(const std::string& text, size_t width);
 
 // The whole file; throws InputError naming `shown` when it cannot be read.
 std::string readWholeFile(const std::filesystem::path& path, const std::string& shown);
-// Writes `content` to a temporary file beside `path` and renames it over `path`; throws
+// Writes `content` to a temporary file beside `path` (under a short name of its own, so any name
+// that fits its folder can be written) and renames it over `path`; throws
 // InputError naming the target when that fails (the temporary is removed).
 void writeFileAtomically(const std::filesystem::path& path, const std::string& content);
 // Several files that belong together: all are written to temporaries first, and renamed only

@@ -165,14 +165,25 @@ void drawMonthlyPlot(QChartView* view, const std::array<double, 12>& flows,
     pen.setWidth(2);
     pen.setColor(QColor(200, 40, 40));
     line->setPen(pen);
-    c->addSeries(bars);
-    c->addSeries(line);
+    // Series are drawn in the order they are added. The model-run window's second series is all
+    // zeros, a line along the axis: drawn first, it hides no bar, however small.
+    if (which == FlowChartWindow::ModelRun) {
+        c->addSeries(line);
+        c->addSeries(bars);
+    } else {
+        c->addSeries(bars);
+        c->addSeries(line);
+    }
     const Titles t = titlesOf(which);
     auto* x = new QBarCategoryAxis;
     smallFonts(x);
-    QFont monthFont = x->labelsFont();
-    monthFont.setPointSizeF(7);
-    x->setLabelsFont(monthFont);
+    // The exceedance window's plot becomes the report's small picture, whose month names fit
+    // only a size smaller; the model-run window's wider chart shows them as large as the values.
+    if (which == FlowChartWindow::Exceedance) {
+        QFont monthFont = x->labelsFont();
+        monthFont.setPointSizeF(7);
+        x->setLabelsFont(monthFont);
+    }
     x->append(months);
     x->setTitleText(t.monthlyX);
     auto* y = valueAxis(t.monthlyY, low, high * 1.1);

@@ -75,6 +75,9 @@ struct Sheet {
     double columnWidth = 6;          // of the columns named by widthColumns, in characters
     std::string widthColumns;        // "A1:z55": the columns A to Z
     double fontSize = 10;            // of every cell
+    double rowHeight = 12.75;        // in points: what a row in that font size takes
+    bool landscape = true;           // the printed page's orientation
+    int pagesWide = 1, pagesTall = 1; // the print is scaled to fit on so many pages
     int leftAlignedColumn = 0;       // column A
     std::string rightFooter;         // with the page codes &P and &N
     std::vector<Step> steps;         // title block, then the six sections

@@ -137,13 +137,21 @@ void writeWorkbook(const SheetContent& content, const std::string& path, Protect
     wb.check(worksheet_set_header(ws, ("&R" + content.rightHeader).c_str()));
     wb.check(worksheet_set_footer(ws, ("&R" + sheet.rightFooter).c_str()));
 
-    // Column widths, with the sheet's font size and column A's alignment for cells typed later.
+    if (sheet.landscape) worksheet_set_landscape(ws);
+    worksheet_fit_to_pages(ws, static_cast<uint16_t>(sheet.pagesWide), static_cast<uint16_t>(sheet.pagesTall));
+
+    // The library has no setting for the workbook's default style (11 pt), so the sheet's font
+    // size goes on every column, as a spreadsheet program stores a size given to all cells, and
+    // rows take that size's height. Column A also keeps its alignment for cells typed later.
+    worksheet_set_default_row(ws, sheet.rowHeight, LXW_FALSE);
     const Range widths = parseRange(sheet.widthColumns);
     for (int col = widths.first.col; col <= widths.last.col; ++col) {
         const HAlign h = col == sheet.leftAlignedColumn ? HAlign::Left : HAlign::General;
         wb.check(worksheet_set_column(ws, static_cast<lxw_col_t>(col), static_cast<lxw_col_t>(col), sheet.columnWidth,
                                       wb.format(sheet.fontSize, false, h, VAlign::Bottom)));
     }
+    wb.check(worksheet_set_column(ws, static_cast<lxw_col_t>(widths.last.col + 1), LXW_COL_MAX - 1, LXW_DEF_COL_WIDTH,
+                                  wb.format(sheet.fontSize, false, HAlign::General, VAlign::Bottom)));
 
     auto inMerge = [&](Cell c) {
         for (const Range& m : content.merges)

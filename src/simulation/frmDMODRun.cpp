@@ -11,9 +11,9 @@
 #include "frmStatemap.h"
 #include "generalinput.h"
 #include "numtext.h"
-#include "pendingfile.h"
 #include "plainfile.h"
 #include "projectfile.h"
+#include "replacefile.h"
 #include "soilclimate.h"
 
 #include <QChartView>
@@ -42,9 +42,10 @@ constexpr int kWidth = 640;
 constexpr int kRow = 22;
 // The tab control's top edge; the climate panel lies over it at the same place.
 constexpr int kTabTop = 66;
-// Where the weir controls start on the "Calculations" page: below the page's lower edge while the
-// tab control keeps its first height, and below the window's lower edge at 5900 twips.
-constexpr int kWeirTop = 304;
+// Where the weir controls start on the "Calculations" page: right below the buttons.
+constexpr int kWeirTop = 214;
+// The left edge of the page's frames.
+constexpr int kPageMargin = 8;
 
 const char* const kMonthNames[] = {"January", "February", "March",     "April",   "May",      "June",
                                    "July",    "August",   "September", "October", "November", "December"};
@@ -260,24 +261,28 @@ void frmDMODRun::buildCalculations(QWidget* page)
 
 void frmDMODRun::buildWeirControls(QWidget* page)
 {
-    auto* fallowOnly = place<QCheckBox>(page, QStringLiteral("chkFallow"), {px(1800), kWeirTop, 320, kRow},
+    // The weir controls as one group under the buttons, in sight only with managed drainage.
+    auto* weir = place<QWidget>(page, QStringLiteral("weirControls"), {0, kWeirTop, kWidth - 24, 164});
+    auto* fallowOnly = place<QCheckBox>(weir, QStringLiteral("chkFallow"), {kPageMargin, 0, 320, kRow},
                                         QStringLiteral("Controlled drainage in fallow season only."));
     fallowOnly->setChecked(true);
 
     struct Season {
-        const char* frame; const char* title; int left;
+        const char* frame; const char* title;
         const char* raiseLabel; const char* raiseMonth; const char* raiseDay;
         const char* lowerLabel; const char* lowerMonth; const char* lowerDay;
         const char* depthLabel; const char* depthText; const char* depth;
     };
     const Season seasons[] = {
-        {"frmFallow", "Fallow Season", 1800, "Label14", "cboRaiseWTmonth", "cboRaiseWTday", "Label15",
+        {"frmFallow", "Fallow Season", "Label14", "cboRaiseWTmonth", "cboRaiseWTday", "Label15",
          "cboLowerWTmonth", "cboLowerWTday", "Label16", "Depth from soil surface to raised weir (in)", "txtWTdepth"},
-        {"frmGrow", "Growing Season", 3840, "Label17", "cboRaiseMonG", "cboRaiseDayG", "Label18", "cboLowerMonG",
+        {"frmGrow", "Growing Season", "Label17", "cboRaiseMonG", "cboRaiseDayG", "Label18", "cboLowerMonG",
          "cboLowerDayG", "Label19", "Depth from soil surface to raised weir", "txtWTDG"},
     };
+    int left = kPageMargin;
     for (const Season& s : seasons) {
-        auto* f = frame(page, q(s.frame), q(s.title), {px(s.left), kWeirTop + 24, px(3600), 134});
+        auto* f = frame(weir, q(s.frame), q(s.title), {left, kRow + 6, px(3600), 134});
+        left += f->width() + kPageMargin;
         caption(f, q(s.raiseLabel), QStringLiteral("Date to Raise Weir"), {8, 20, 200, 16});
         combo(f, q(s.raiseMonth), {8, 36, 130, kRow}, monthList(), true)->setEditText(QStringLiteral("month"));
         combo(f, q(s.raiseDay), {144, 36, 64, kRow}, dayList(), true)->setEditText(QStringLiteral("day"));
@@ -288,6 +293,7 @@ void frmDMODRun::buildWeirControls(QWidget* page)
         field(f, q(s.depth), QString(), {180, 104, 48, kRow});
     }
     control(QStringLiteral("frmGrow"))->hide();
+    weir->hide();
 }
 
 void frmDMODRun::buildResultTabs()
@@ -365,7 +371,12 @@ void frmDMODRun::buildClimatePanel()
     panel->raise();
 }
 
-void frmDMODRun::setHeightTwips(int twips) { setFixedSize(kWidth, px(twips)); }
+void frmDMODRun::setHeightTwips(int twips)
+{
+    setFixedSize(kWidth, px(twips));
+    // Grown after a run or for the weir controls, the window moves up rather than off the screen.
+    keepOnScreen(this);
+}
 
 void frmDMODRun::load()
 {
@@ -390,9 +401,14 @@ void frmDMODRun::load()
     setText(QStringLiteral("txtWTDG"), QStringLiteral("24"));
     setText(QStringLiteral("txtSpacing1"), QStringLiteral("100"));
     setText(QStringLiteral("txtDepth1"), QStringLiteral("4"));
+    TakeStateWord();
+    monthStarts_ = kMonthStarts;
+}
+
+void frmDMODRun::TakeStateWord()
+{
     StateFolder = Forms::get<frmStatemap>()->text(QStringLiteral("lblState")).toStdString();
     setText(QStringLiteral("txtState"), StateFolder);
-    monthStarts_ = kMonthStarts;
 }
 
 
@@ -471,10 +487,22 @@ void frmDMODRun::AdvanceProgress()
 
 void frmDMODRun::ReadSoilLayerFile()
 {
-    strSoil = text(indexed(QStringLiteral("txtDMInput"), 2)).toStdString();
+    const std::string stem = text(indexed(QStringLiteral("txtDMInput"), 2)).toStdString();
+    const std::string path = soilLayerPath(stem);
+    takeSoilLayers(stem, path, sim::readSoilLayers(path));
+}
+
+std::string frmDMODRun::soilLayerPath(const std::string& stem)
+{
+    // "Other" reads its soils from Brevalon's folder: the window's state word changes, txtState not.
     if (StateFolder == "Other") StateFolder = "Brevalon";
-    strSoilRep = sim::dataPathText("\\" + StateFolder + "\\soils\\" + strSoil + ".dsi");
-    const sim::SoilLayers soil = sim::readSoilLayers(strSoilRep);
+    return sim::dataPathText("\\" + StateFolder + "\\soils\\" + stem + ".dsi");
+}
+
+void frmDMODRun::takeSoilLayers(const std::string& stem, const std::string& path, const sim::SoilLayers& soil)
+{
+    strSoil = stem;
+    strSoilRep = path;
     ImpLayerDepth = soil.impLayerDepth;
     wiltpoint = soil.wiltpoint;
     bulkdensity = soil.bulkdensity;
@@ -503,17 +531,19 @@ void frmDMODRun::ReadClimateFile()
     buildClimateLine();
 }
 
-void frmDMODRun::SetRainfile(const std::string& rnfile)
+void frmDMODRun::SetRainfile(const std::string& rnfile) { takeRainfall(rnfile, sim::rainfallYears(rnfile)); }
+
+void frmDMODRun::SetTemperature(const std::string& tnfile) { takeTemperature(tnfile, sim::temperatureYears(tnfile)); }
+
+void frmDMODRun::takeRainfall(const std::string& rnfile, const sim::RecordYears& y)
 {
-    const sim::RecordYears y = sim::rainfallYears(rnfile);
     strWeather1 = y.station + " " + rnfile;
     RYear1 = y.first;
     RYear2 = y.last.value_or(RYear2);
 }
 
-void frmDMODRun::SetTemperature(const std::string& tnfile)
+void frmDMODRun::takeTemperature(const std::string& tnfile, const sim::RecordYears& y)
 {
-    const sim::RecordYears y = sim::temperatureYears(tnfile);
     strWeather2 = y.station + " " + tnfile;
     TYear1 = y.first;
     // A record whose later lines do not carry its station leaves the last year as it was.
@@ -547,32 +577,40 @@ void frmDMODRun::GetFile(int index)
     const auto chosen = dlgCommon.showOpen(this);
     if (!chosen) return;
     const std::string path = chosen->toStdString();
-    setText(indexed(QStringLiteral("txtDMInput"), index + 3), path);
     const size_t slash = path.find_last_of("\\/");
     const std::string name = slash == std::string::npos ? std::string() : path.substr(slash + 1);
+
+    // Everything the choice reads is read before a field or value changes: a file that cannot be
+    // read stops the choice with the window as it was, so its fields and the input files written
+    // from them name the same records.
+    std::optional<sim::RecordYears> record;
+    if (index == 0) record = sim::rainfallYears(path);
+    else if (index == 1) record = sim::temperatureYears(path);
+    else if (name.size() < 4) throw Failure("the soil file name \"" + name + "\" is too short to have an extension");
+    const std::string stem =
+        index == 2 ? name.substr(0, name.size() - 4) : text(indexed(QStringLiteral("txtDMInput"), 2)).toStdString();
+    const std::string soilPath = soilLayerPath(stem);
+    const sim::SoilLayers soil = sim::readSoilLayers(soilPath);
+
+    setText(indexed(QStringLiteral("txtDMInput"), index + 3), path);
     setText(indexed(QStringLiteral("txtDMInput"), index), name);
-
     SetDrainParameters();
-    // Drain values that failed their check are still in feet: no input file is written with them.
-    if (ErrorFlag == 1) return;
-    DrainDepth = DrainDepth1;
-    DrainSpace = DrainSpace1;
-
-    if (index == 0) {
-        SetRainfile(path);
-    } else if (index == 1) {
-        SetTemperature(path);
-    } else {
-        if (name.size() < 4)
-            throw Failure("the soil file name \"" + name + "\" is too short to have an extension");
-        setText(indexed(QStringLiteral("txtDMInput"), 2), name.substr(0, name.size() - 4));
+    // Drain values that failed their check are still in feet: the chosen file is taken, but no
+    // input file is written with them (the next run writes both from the fields).
+    const bool drainsChecked = ErrorFlag == 0;
+    if (drainsChecked) {
+        DrainDepth = DrainDepth1;
+        DrainSpace = DrainSpace1;
     }
+    if (index == 0) takeRainfall(path, *record);
+    else if (index == 1) takeTemperature(path, *record);
+    else setText(indexed(QStringLiteral("txtDMInput"), 2), stem);
     setOverlapYears();
     setText(indexed(QStringLiteral("txtYear"), 0), plain(overlapFirst_));
     setText(indexed(QStringLiteral("txtYear"), 1), plain(overlapLast_));
     buildClimateLine();
-    ReadSoilLayerFile();
-    WriteInputFiles();
+    takeSoilLayers(stem, soilPath, soil);
+    if (drainsChecked) WriteInputFiles();
     tabs->setCurrentIndex(0);
     setHeightTwips(managedDrainage() ? 8260 : 5895);
 }
@@ -743,9 +781,7 @@ void frmDMODRun::SavePlot(int)
     if (!std::filesystem::is_regular_file(source, ec))
         throw Failure("there is no daily output \"" + source + "\" to save: run the drainage model first");
     const std::string bytes = readPlainFile(source, {"the daily output", "a daily flow file", kRecordFileBytes});
-    sim::PendingFile copy(name.toStdString(), "the daily flow file");
-    copy.write(bytes);
-    copy.commit();
+    replaceFile(name.toStdString(), bytes, "the daily flow file");
 }
 
 // ---- Buttons ----

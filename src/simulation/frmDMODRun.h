@@ -9,6 +9,7 @@
 #include "clsExeCmd.h"
 #include "clsStdProgress.h"
 #include "dailyflow.h"
+#include "soilclimate.h"
 
 #include <array>
 #include <memory>
@@ -25,6 +26,9 @@ public:
     frmDMODRun();
     void load() override;
 
+    // The location window's current state word (its lblState) as the window's state word and
+    // txtState: taken when the window is created and again at every hand-over.
+    void TakeStateWord();
     // Reads the soil layer file and the county's climate index file (after the hand-over).
     void InitializeSoilWeather();
     // strSelectedCrop and intCropflag from cboCrop (a text that is no crop practice keeps the flag).
@@ -125,6 +129,12 @@ private:
     void buildWeirControls(QWidget* page);
     void buildClimatePanel();
     void buildResultTabs();
+    // The soil layer file of a stem (the state "Other" reads Brevalon's), and taking what was
+    // read from it or from a record file into the window's values.
+    std::string soilLayerPath(const std::string& stem);
+    void takeSoilLayers(const std::string& stem, const std::string& path, const sim::SoilLayers& soil);
+    void takeRainfall(const std::string& rnfile, const sim::RecordYears& years);
+    void takeTemperature(const std::string& tnfile, const sim::RecordYears& years);
     // Overlap years from the record years; the climate line from them.
     void setOverlapYears();
     void buildClimateLine();

@@ -39,26 +39,23 @@ private:
 
 void frmDMODRun::Check2_Click()
 {
-    if (control<QCheckBox>(QStringLiteral("Check2"))->isChecked()) {
+    const bool managed = control<QCheckBox>(QStringLiteral("Check2"))->isChecked();
+    // The weir controls stand right under the buttons, so they are hidden outright rather than
+    // left below the window's lower edge.
+    control(QStringLiteral("weirControls"))->setVisible(managed);
+    if (managed) {
         auto* tabs = control<QTabWidget>(QStringLiteral("SSTab1"));
         tabs->resize(tabs->width(), px(7400));
         setHeightTwips(9000);
     } else {
-        setHeightTwips(5900); // the tab control keeps its height; the weir controls fall below the edge
+        setHeightTwips(5900); // the tab control keeps its height
     }
 }
 
 void frmDMODRun::chkFallow_Click()
 {
-    auto* fallow = control(QStringLiteral("frmFallow"));
-    auto* grow = control(QStringLiteral("frmGrow"));
-    if (control<QCheckBox>(QStringLiteral("chkFallow"))->isChecked()) {
-        grow->hide();
-        fallow->move(px(2172), fallow->y());
-    } else {
-        fallow->move(px(168), fallow->y());
-        grow->show();
-    }
+    // The fallow frame keeps its place under the check box; the growing-season frame beside it.
+    control(QStringLiteral("frmGrow"))->setVisible(!control<QCheckBox>(QStringLiteral("chkFallow"))->isChecked());
 }
 
 void frmDMODRun::RunManagedDrainage()

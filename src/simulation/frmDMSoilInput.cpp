@@ -21,7 +21,9 @@ namespace bio {
 
 namespace {
 
-constexpr int kWindowHeight = 404;
+constexpr int kWindowHeight = 436;
+// The margin around the window's frames and fields.
+constexpr int kMargin = 8;
 constexpr int kRowHeight = 22;
 
 // The grid's five parameter columns: field names and headings.
@@ -62,6 +64,7 @@ QGroupBox* coveringFrame(QWidget* parent, const QString& name, const QString& ti
 
 frmDMSoilInput::frmDMSoilInput() : Form(QStringLiteral("frmDMSoilInput"))
 {
+    setCentredOnFirstShow(true);
     setWindowTitle(QStringLiteral("Drainmod Soil File from Soil Texture"));
     resize(px(8050), kWindowHeight);
 
@@ -82,22 +85,23 @@ frmDMSoilInput::frmDMSoilInput() : Form(QStringLiteral("frmDMSoilInput"))
         onClick(set, QStringLiteral("Texture choice"), [this, i] { setTexture(i); });
     }
 
-    // The soil's own fields.
+    // The soil's own fields; the title, a sentence, has the window's whole width below the panel.
     struct SoilField { const char *name, *label, *start; QRect label_r, field_r; };
     const SoilField soilFields[] = {
         {"txtName", "Soil Name", "SoilName", {8, 212, 120, kRowHeight}, {132, 212, 176, kRowHeight}},
-        {"txtTitle", "Title", "Based on Layers in TAVR Official Series Description", {8, 240, 120, kRowHeight},
-         {132, 240, 176, kRowHeight}},
-        {"txtMax", "Maximum Root Depth (in)", "18", {8, 268, 190, kRowHeight}, {248, 268, 60, kRowHeight}},
-        {"txtMean", "Average Root Depth (in)", "12", {8, 296, 190, kRowHeight}, {248, 296, 60, kRowHeight}},
-        {"txtLayer", "Layer with Maximum Root Depth", "1", {8, 324, 236, kRowHeight}, {248, 324, 60, kRowHeight}},
+        {"txtMax", "Maximum Root Depth (in)", "18", {8, 240, 190, kRowHeight}, {248, 240, 60, kRowHeight}},
+        {"txtMean", "Average Root Depth (in)", "12", {8, 268, 190, kRowHeight}, {248, 268, 60, kRowHeight}},
+        {"txtLayer", "Layer with Maximum Root Depth", "1", {8, 296, 236, kRowHeight}, {248, 296, 60, kRowHeight}},
+        {"txtTitle", "Title", "Based on Layers in TAVR Official Series Description", {8, 358, 120, kRowHeight},
+         {132, 358, 397, kRowHeight}},
     };
     for (const SoilField& f : soilFields) {
         caption(this, QStringLiteral("lbl") + QString::fromLatin1(f.name + 3), QString::fromLatin1(f.label), f.label_r);
         field(this, QString::fromLatin1(f.name), QString::fromLatin1(f.start), f.field_r);
     }
-    place<QCheckBox>(this, QStringLiteral("chkAdditionalData"), QRect{8, 352, 300, kRowHeight},
-                     QStringLiteral("Include Additional Data in  Soil Files"));
+    auto* additional = place<QCheckBox>(this, QStringLiteral("chkAdditionalData"), QRect{8, 324, 300, kRowHeight},
+                                        QStringLiteral("Include Additional Data in  Soil Files"));
+    setTabOrder(additional, control(QStringLiteral("txtTitle"))); // top to bottom, as they stand
 
     // The right-hand panel: the web pages, or the texture choice, in one place.
     const QRect panel{316, 8, 213, 340};
@@ -121,24 +125,25 @@ frmDMSoilInput::frmDMSoilInput() : Form(QStringLiteral("frmDMSoilInput"))
     auto* applyButton = wrapButton(texture, QStringLiteral("cmdApply"), QStringLiteral("Apply"), {136, 296, 67, 36});
     onClick(applyButton, QStringLiteral("Apply"), [this] { apply(); });
 
-    auto* create = wrapButton(this, QStringLiteral("cmdK_Effect"), QStringLiteral("Create Soil File"), {316, 358, 120, 34});
-    auto* exitButton = wrapButton(this, QStringLiteral("cmdExit"), QStringLiteral("Exit"), {444, 358, 85, 34});
+    auto* create = wrapButton(this, QStringLiteral("cmdK_Effect"), QStringLiteral("Create Soil File"), {316, 392, 120, 34});
+    auto* exitButton = wrapButton(this, QStringLiteral("cmdExit"), QStringLiteral("Exit"), {444, 392, 85, 34});
     onClick(create, QStringLiteral("Create Soil File"), [this] { createSoilFile(); });
     onClick(exitButton, QStringLiteral("Exit"), [this] { close(); });
 
-    // The parameter grid covers the window while it is shown.
+    // The parameter grid covers the window's frames and fields while it is shown, within the
+    // window's margin as they are.
     auto* grid = coveringFrame(this, QStringLiteral("fraVGP"), QStringLiteral("Van Genuchten Parameters"),
-                       {0, 0, px(8050), kWindowHeight});
-    caption(grid, QStringLiteral("lblVGTexture"), QStringLiteral("Soil Texture"), {12, 22, 124, 18}, Qt::AlignCenter);
+                               {kMargin, kMargin, px(8050) - 2 * kMargin, kWindowHeight - 2 * kMargin});
+    caption(grid, QStringLiteral("lblVGTexture"), QStringLiteral("Soil Texture"), {8, 22, 122, 18}, Qt::AlignCenter);
     for (int k = 0; k < 5; ++k)
         caption(grid, QStringLiteral("lblVG") + QString::fromLatin1(kGridColumns[k].name + 3),
-                QString::fromLatin1(kGridColumns[k].heading), {138 + k * 78, 22, 78, 18}, Qt::AlignCenter, Wrap::None);
+                QString::fromLatin1(kGridColumns[k].heading), {132 + k * 76, 22, 76, 18}, Qt::AlignCenter, Wrap::None);
     for (int row = 1; row <= sim::kTextureClasses; ++row) {
         const int y = 44 + (row - 1) * 26;
-        shownOnly(grid, indexed(QStringLiteral("txtTexture"), row), latin(sim::textureName(row)), {12, y, 124, kRowHeight});
+        shownOnly(grid, indexed(QStringLiteral("txtTexture"), row), latin(sim::textureName(row)), {8, y, 122, kRowHeight});
         for (int k = 0; k < 5; ++k)
             field(grid, indexed(QString::fromLatin1(kGridColumns[k].name), row), QString(),
-                  {140 + k * 78, y, 74, kRowHeight});
+                  {134 + k * 76, y, 72, kRowHeight});
     }
     auto* save = wrapButton(grid, QStringLiteral("cmdUpdate"), QStringLiteral("Save Changes"), {150, 362, 140, 32});
     auto* reset = wrapButton(grid, QStringLiteral("cmdResetVG"), QStringLiteral("Reset to Default Values"),
@@ -229,7 +234,10 @@ void frmDMSoilInput::createSoilFile()
     const std::string root = text(QStringLiteral("txtCurPath")).toStdString();
     const std::string state = Forms::get<frmDMODRun>()->text(QStringLiteral("txtState")).toStdString();
     const std::string name = text(QStringLiteral("txtName")).toStdString();
-    // The name is a file name in the soils folder, never a way out of it.
+    // The name is a file name in the soils folder, never a way out of it, and never blanks alone:
+    // files named ".soi" and ".dsi" would name no soil.
+    if (name.find_first_not_of(" \t") == std::string::npos)
+        throw Failure("the soil has no name: type one in the Soil Name box");
     if (name.find_first_of("\\/") != std::string::npos)
         throw Failure("the soil name \"" + name + "\" holds a folder separator, so it names no file in the soils folder");
     const fs::path soils = sim::pathUnder(root, "\\" + state + "\\soils");

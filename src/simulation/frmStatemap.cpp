@@ -27,6 +27,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTabWidget>
 #include <QTreeWidget>
 
@@ -43,6 +45,8 @@ constexpr int kCountyMaps = 10;
 const QColor kBorder(Qt::black);
 const QColor kSoilPaint(255, 0, 0);
 constexpr int kKeyRole = Qt::UserRole;
+// The county option's caption while no county is chosen.
+const QString kCountyOptionCaption = QStringLiteral(" County Soils Normally Drained");
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
 std::string s(const QString& q) { return q.toStdString(); }
@@ -277,21 +281,30 @@ void frmStatemap::build()
     auto* strip = place<PictureBox>(county, QStringLiteral("Picture1"), {706, 8, 240, 452});
     strip->setImage(decorativeStrip(strip->size()));
 
+    // The options and the trees fill the left of the tab, the distribution map its right: the
+    // longest captions (a long state word or county name) stay clear of the map.
+    constexpr int kSoilLeft = 476;
     auto* alphabetic = option(soil, QStringLiteral("optAlphabetic"), QStringLiteral("Brevalon Soils Normally Drained"),
-                              {10, 6, 460, 22});
-    auto* countySoils = option(soil, QStringLiteral("optCountySoils"), QStringLiteral(" County Soils Normally Drained"),
-                               {10, 30, 460, 22});
+                              {10, 6, kSoilLeft, 22});
+    auto* countySoils = option(soil, QStringLiteral("optCountySoils"), kCountyOptionCaption,
+                               {10, 30, kSoilLeft, 22});
     countySoils->setChecked(true);
     alphabetic->installEventFilter(this);
     countySoils->installEventFilter(this);
+    // Lines, plus and minus boxes and text: the classic tree drawing, whatever the desktop's style.
+    QStyle* treeStyle = QStyleFactory::create(QStringLiteral("Windows"));
+    if (treeStyle) treeStyle->setParent(this);
     for (const char* name : {"tvwSoilSeries", "tvwCountySoils"}) {
-        auto* tree = place<QTreeWidget>(soil, QString::fromLatin1(name), {10, 58, 300, 404});
+        auto* tree = place<QTreeWidget>(soil, QString::fromLatin1(name), {10, 58, kSoilLeft, 404});
+        if (treeStyle) tree->setStyle(treeStyle);
         styleTree(tree);
         connect(tree, &QTreeWidget::itemClicked, this, [this, tree](QTreeWidgetItem* node) {
             guarded(QStringLiteral("Choosing a soil"), [&] { nodeClicked(tree, node); });
         });
     }
-    place<PictureBox>(soil, QStringLiteral("picSoil"), {322, 8, 452, 452});
+    // The tree in sight is the checked option's.
+    showTree(false);
+    place<PictureBox>(soil, QStringLiteral("picSoil"), {kSoilLeft + 20, 8, 452, 452});
 
     // The state frame: the state map, one option per state and Continue.
     auto* states = frame(this, QStringLiteral("fraStates"), QString(), top);
@@ -449,6 +462,7 @@ void frmStatemap::continueClicked()
     stateIndex_ = 0;
     auto* run = Forms::get<frmDMODRun>();
     run->show();
+    run->TakeStateWord();
     run->InitializeSoilWeather();
     run->setText(QStringLiteral("txtState"), QStringLiteral("Brevalon"));
 }
@@ -466,7 +480,10 @@ void frmStatemap::MapLoad()
         control<QListWidget>(QStringLiteral("lstStates"))->clear();
     }
     control<QTreeWidget>(QStringLiteral("tvwSoilSeries"))->clear();
-    control<QTreeWidget>(QStringLiteral("tvwCountySoils"))->clear();
+    // The county chosen in this state stays chosen, with its soil tree; one chosen in another
+    // state is no county of this one, so its fields and its tree go together.
+    const bool sameState = countyState_ == stateWord_;
+    if (!sameState) forgetCounty();
     const std::string folder = stateWord_ + "\\" + stateWord_;
     loadPicture(control<PictureBox>(QStringLiteral("picSoil")), underDataRoot(folder + "seriesloc0.bmp"), kSoilMap);
     counties_ = sim::readCountyTable(underDataRoot(folder + "counties.csv"), countyCount_);
@@ -484,9 +501,30 @@ void frmStatemap::MapLoad()
             fill(map, counties_[static_cast<size_t>(i)].map, RegionColor);
         }
     }
+    if (sameState && countyChoice_ >= 0 && countyChoice_ < countyCount_) {
+        const Seed& seed = counties_[static_cast<size_t>(countyChoice_)].map;
+        fill(map, seed, SelectedRegionColor);
+        previousCountySeed_ = seed;
+        countySelection_ = countyChoice_;
+        const QScopedValueRollback filling(fillingList_, true);
+        list->setCurrentRow(countyChoice_);
+    }
     map->update();
     LoadSoilData();
     seriesTree();
+}
+
+void frmStatemap::forgetCounty()
+{
+    control<QTreeWidget>(QStringLiteral("tvwCountySoils"))->clear();
+    if (countyState_.empty()) return; // no county was chosen: a typed county stays
+    setText(QStringLiteral("txtLocation"), QString());
+    setText(QStringLiteral("lblCounty"), QString());
+    setText(QStringLiteral("optCountySoils"), kCountyOptionCaption);
+    countySoilList_.clear();
+    countyCaption_.clear();
+    countyState_.clear();
+    countyChoice_ = -1;
 }
 
 void frmStatemap::countyListClicked(int i)
@@ -529,6 +567,8 @@ void frmStatemap::countyMapClicked(int k, QPointF at)
 void frmStatemap::countySteps(int i)
 {
     const QString name = q(counties_[static_cast<size_t>(i)].name);
+    countyState_ = stateWord_;
+    countyChoice_ = i;
     setText(QStringLiteral("txtLocation"), name);
     setText(QStringLiteral("lblCounty"), QStringLiteral("Soils in ") + name + QStringLiteral(" County that Benefit from Drainage"));
     countySoilList_ = underDataRoot(stateWord_ + "\\countysoils\\" + s(name) + ".csv");
@@ -572,6 +612,8 @@ void frmStatemap::handOver()
     }
     run->setText(QStringLiteral("txtCounty"), text(QStringLiteral("txtLocation")));
     run->setText(QStringLiteral("txtSoil"), selectedSoil_);
+    // A window still open from an earlier hand-over reads the state chosen since.
+    run->TakeStateWord();
     run->InitializeSoilWeather();
     run->show();
     hide();

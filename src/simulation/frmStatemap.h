@@ -57,6 +57,8 @@ private:
     void countyListClicked(int i);
     void countyMapClicked(int k, QPointF at);
     void countySteps(int i);
+    // The county choice undone: its fields, captions and soil tree cleared.
+    void forgetCounty();
     void changeState();
     void handOver();
     void nodeClicked(QTreeWidget* tree, QTreeWidgetItem* node);
@@ -80,6 +82,9 @@ private:
     // the state soil table of the last MapLoad.
     std::filesystem::path countySoilList_;
     QString countyCaption_;
+    // The state word and county record of the last county choice (none: empty and -1).
+    std::string countyState_;
+    int countyChoice_ = -1;
     QString selectedSoil_;
     std::vector<sim::SoilRecord> soils_;
     bool fillingList_ = false; // the window itself changes the county list

@@ -1,7 +1,7 @@
 #include "projectfile.h"
 
 #include "dataroot.h"
-#include "pendingfile.h"
+#include "replacefile.h"
 
 namespace bio::sim {
 

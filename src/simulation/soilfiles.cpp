@@ -2,7 +2,7 @@
 
 #include "failure.h"
 #include "numtext.h"
-#include "pendingfile.h"
+#include "replacefile.h"
 #include "session.h"
 
 namespace bio::sim {

@@ -2,8 +2,8 @@
 
 #include "failure.h"
 #include "numtext.h"
-#include "pendingfile.h"
 #include "plainfile.h"
+#include "replacefile.h"
 
 #include <array>
 #include <vector>

@@ -7,17 +7,20 @@
 #include "Guard.h"
 #include "PictureBox.h"
 #include "Platform.h"
+#include "ReportViews.h"
 #include "failure.h"
 #include "frmBioEfficacy.h"
 #include "frmExceedanceProbability.h"
 #include "frmResidenceTime.h"
 #include "frmTileInfluence.h"
+#include "replacefile.h"
 #include "workbook.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFrame>
 #include <QLabel>
 #include <QTemporaryFile>
 #include <QTime>
@@ -30,12 +33,13 @@ namespace bio {
 
 namespace {
 
-// The report screen's captions: bold, dark blue, in their family or the nearest of its kind.
-void reportLook(QLabel* label, const QString& family, QFont::StyleHint kind, int pixels)
+// The report screen's captions: bold, dark blue, in their family or the nearest of its kind, in
+// a size given in points on the 96-per-inch design grid.
+void reportLook(QLabel* label, const QString& family, QFont::StyleHint kind, double points)
 {
     QFont f(family);
     f.setStyleHint(kind);
-    f.setPixelSize(pixels);
+    f.setPixelSize(qRound(points * 96 / 72));
     f.setBold(true);
     label->setFont(f);
     setColour(label, QPalette::WindowText, QColor(0, 0, 192));
@@ -76,37 +80,19 @@ const report::Sources kWindowSources{
 
 std::string localPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
-// From the permission bits themselves, not from what this user may do (an administrator may
-// write anywhere).
-bool anyWritePermission(QFileDevice::Permissions p)
-{
-    return p & (QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther);
-}
-
-// Writes the workbook to a temporary file beside target and then renames it over target, so a
-// failure at any point leaves whatever was at target as it was. A read-only file or folder is
-// respected even where the system would let this user write (an administrator).
+// The workbook writer writes only to a path: it writes a private copy in the temporary folder,
+// which then replaces the chosen file as every save of the program does.
 void saveWorkbook(const report::SheetContent& content, const QString& target)
 {
-    const QFileInfo info(target);
-    const QFileInfo folder(info.absolutePath());
-    if (!folder.isDir()) throw Failure("the folder " + localPath(folder.filePath()) + " does not exist");
-    if (!anyWritePermission(folder.permissions()))
-        throw Failure("the folder " + localPath(folder.filePath()) + " is read-only");
-    if (info.exists() && (info.isDir() || !anyWritePermission(info.permissions())))
-        throw Failure("the file " + localPath(target) + " is read-only");
-
-    QTemporaryFile temp(folder.filePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
-    if (!temp.open()) throw Failure("no file can be written in " + localPath(folder.filePath()));
-    temp.close();
-    report::writeWorkbook(content, localPath(temp.fileName()), report::Protection::None);
-    temp.setPermissions(info.exists() ? info.permissions()
-                                      : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
-                                            QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::ReadOther);
-    std::error_code e;
-    std::filesystem::rename(localPath(temp.fileName()), localPath(target), e);
-    if (e) throw Failure("the file " + localPath(target) + " could not be replaced (" + e.message() + ")");
-    temp.setAutoRemove(false); // it has become the target
+    QTemporaryFile copy(QDir::tempPath() + QStringLiteral("/report-XXXXXX.xlsx"));
+    if (!copy.open()) throw Failure("no file can be written in the temporary folder " + localPath(QDir::tempPath()));
+    copy.close();
+    report::writeWorkbook(content, localPath(copy.fileName()), report::Protection::None);
+    if (!copy.open()) throw Failure("the workbook written to " + localPath(copy.fileName()) + " cannot be read back");
+    const QByteArray bytes = copy.readAll();
+    if (copy.error() != QFileDevice::NoError)
+        throw Failure("the workbook written to " + localPath(copy.fileName()) + " cannot be read back");
+    replaceFile(localPath(target), std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
 }
 
 // The workbook is an .xlsx file; a name that says otherwise is made to say so (".xls" gets its
@@ -122,17 +108,19 @@ QString xlsxName(const QString& chosen)
 
 void frmBioreactor::buildReportScreen(QWidget* s)
 {
+    // The one screen without a border.
+    if (auto* frame = qobject_cast<QFrame*>(s)) frame->setFrameStyle(QFrame::NoFrame);
     setColour(s, QPalette::WindowText, QColor(0, 0, 128));
     auto* title = caption(s, QStringLiteral("Label25"), QStringLiteral("Bioreactor Design Report"), {24, 14, 457, 34},
                           Qt::AlignCenter, Wrap::None);
-    reportLook(title, QStringLiteral("Georgia"), QFont::Serif, 27);
+    reportLook(title, QStringLiteral("Georgia"), QFont::Serif, 20.25);
 
     auto* note = caption(s, QStringLiteral("Label29"),
                          QStringLiteral("Information from this routine is stored in an Excel file that can be viewed  "
                                         "or printed as required. This file can only be access on computers with "
                                         "Microsoft Excel. "),
-                         {32, 64, 457, 160}, Qt::AlignCenter);
-    reportLook(note, QStringLiteral("OCR A Extended"), QFont::TypeWriter, 22);
+                         {32, 64, 457, 169}, Qt::AlignCenter);
+    reportLook(note, QStringLiteral("OCR A Extended"), QFont::TypeWriter, 18);
 
     auto* view = button(s, indexed(QStringLiteral("cmdReportSheet"), 0), QStringLiteral("View Report"), {8, 238, 105, 33});
     auto* save = button(s, indexed(QStringLiteral("cmdReportSheet"), 1), QStringLiteral("Save Report"), {204, 238, 105, 33});
@@ -140,6 +128,10 @@ void frmBioreactor::buildReportScreen(QWidget* s)
     onClick(view, QStringLiteral("View Report"), [this] { BuildDesignReport(0); });
     onClick(save, QStringLiteral("Save Report"), [this] { BuildDesignReport(1); });
     onClick(close, QStringLiteral("Close Window"), [this] { showScreen(MainScreen); });
+
+    // Built once a run, at its start: the view copies of runs that have ended are not needed
+    // any more.
+    removeEndedReportViews(QDir::tempPath());
 }
 
 void frmBioreactor::showReportScreen() { showScreen(ReportScreen); }
@@ -157,7 +149,14 @@ void frmBioreactor::BuildDesignReport(int index)
     const auto chosen = cdlOpen.showSave(this);
     try {
         if (!chosen) throw Failure("the file dialog was cancelled");
-        saveWorkbook(content, xlsxName(*chosen));
+        const QString name = xlsxName(*chosen);
+        // The dialog asked about replacing the name chosen, not the one the extension made.
+        std::error_code ec;
+        if (name != *chosen && std::filesystem::exists(std::filesystem::symlink_status(localPath(name), ec)) &&
+            showMessage(QDir::toNativeSeparators(name) + QStringLiteral(" already exists.\nDo you want to replace it?"),
+                        QString(), 48 + 4) != AnswerYes)
+            throw Failure("the existing file is kept");
+        saveWorkbook(content, name);
     } catch (const std::exception&) {
         showMessage(QStringLiteral("File was not saved"), QString(), 0);
     }
@@ -165,12 +164,8 @@ void frmBioreactor::BuildDesignReport(int index)
 
 void frmBioreactor::viewReport(const report::SheetContent& content)
 {
-    // A new file of its own, left for the spreadsheet program that shows it.
-    QTemporaryFile file(QDir::tempPath() + QStringLiteral("/Bioreactor Design Report-XXXXXX.xlsx"));
-    file.setAutoRemove(false);
-    if (!file.open()) throw Failure("no file can be written in the temporary folder " + localPath(QDir::tempPath()));
-    const QString path = file.fileName();
-    file.close();
+    // A new file of its own in this run's folder, left for the spreadsheet program that shows it.
+    const QString path = newReportViewPath(QDir::tempPath());
     try {
         report::writeWorkbook(content, localPath(path), report::Protection::Protected);
     } catch (...) {
@@ -179,7 +174,8 @@ void frmBioreactor::viewReport(const report::SheetContent& content)
     }
     if (!platform().openUrl(QUrl::fromLocalFile(path).toString()))
         showMessage(QStringLiteral("The report could not be opened: no program on this computer opens "
-                                   "spreadsheet files (.xlsx). It was written to %1")
+                                   "spreadsheet files (.xlsx). It was written to %1, which the next start of this "
+                                   "program removes; Save Report keeps a copy.")
                         .arg(QDir::toNativeSeparators(path)),
                     QString(), 48);
 }

@@ -31,17 +31,10 @@ std::string textFromLine(std::string_view line);
 // appearance, in UTF-8); empty when the text is written as it stands.
 std::string unwritableCharacters(std::string_view utf8);
 
-// Writes the texts (UTF-8, one per field in the order of fieldNames()) as a session file. A save
-// replaces the content of the file the chosen name stands for and never changes what the name is:
-// a symbolic link is followed (a dangling one creates the file it names) and stays a link, except
-// another user's link in a shared sticky folder, which is refused as the system refuses it; a file
-// with other (hard-linked) names, or another user's file, is written in place, so every name and
-// its owner stay; a folder, named pipe, device or socket at the name is refused, and so is a file
-// the user could not open for writing or one without any write permission. Otherwise the file is
-// written beside the target under a short temporary name and renamed over it; where the folder
-// takes no new file, the file is written in place. A save that fails leaves the earlier content
-// as it was (written in place, it is kept until the new content is complete and put back).
-// Throws Failure with the reason.
+// Writes the texts (UTF-8, one per field in the order of fieldNames()) as a session file, replacing
+// the file the chosen name stands for as every save of the program does (replacefile.h): links
+// and other names kept, a read-only file or one the user may not write refused, the earlier
+// content kept when the save fails. Throws Failure with the reason.
 void write(const std::filesystem::path& path, const std::vector<std::string>& texts);
 
 // Far more than any session file holds (29 fields of at most 32767 characters).

@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <fstream>
@@ -29,6 +30,8 @@
 #include "sampleroot.h"
 
 namespace fs = std::filesystem;
+using bio::test::edgePixels;
+using bio::test::mapRegion;
 using bio::test::readFile;
 using bio::test::runGenerator;
 using bio::test::sampleRoot;
@@ -77,23 +80,6 @@ bool crlfOnly(const std::string& text)
     return !text.empty() && text.back() == '\n';
 }
 
-// The location window's flood fill: the four-connected area around (x, y) not black.
-std::vector<bool> region(const QImage& img, QPoint seed)
-{
-    std::vector<bool> in(static_cast<size_t>(img.width() * img.height()));
-    std::vector<QPoint> stack{seed};
-    while (!stack.empty()) {
-        QPoint q = stack.back();
-        stack.pop_back();
-        if (!img.rect().contains(q)) continue;
-        const size_t k = static_cast<size_t>(q.y() * img.width() + q.x());
-        if (in[k] || (img.pixel(q) & 0xFFFFFFu) == 0) continue;
-        in[k] = true;
-        stack.insert(stack.end(), {{q.x() + 1, q.y()}, {q.x() - 1, q.y()}, {q.x(), q.y() + 1}, {q.x(), q.y() - 1}});
-    }
-    return in;
-}
-
 // Each seed lies on a non-black pixel and no other seed is in its region. Returns a failure
 // text or "".
 std::string seedsApart(const QImage& img, const std::vector<QPoint>& seeds, const std::vector<std::string>& names)
@@ -101,7 +87,7 @@ std::string seedsApart(const QImage& img, const std::vector<QPoint>& seeds, cons
     for (size_t i = 0; i < seeds.size(); ++i) {
         if (!img.rect().contains(seeds[i]) || (img.pixel(seeds[i]) & 0xFFFFFFu) == 0)
             return names[i] + ": seed on a border or off the map";
-        const auto in = region(img, seeds[i]);
+        const auto in = mapRegion(img, {seeds[i]});
         for (size_t j = 0; j < seeds.size(); ++j)
             if (j != i && in[static_cast<size_t>(seeds[j].y() * img.width() + seeds[j].x())])
                 return names[i] + " and " + names[j] + " share a region";
@@ -116,7 +102,7 @@ protected:
     static fs::path stateDir(const State& s) { return root() / s.word; }
 };
 
-TEST_F(DataRoot, StateMapHoldsTenStatesAndTheRegionAroundThem)
+TEST_F(DataRoot, StateMapHoldsTenStatesAndAnOtherLocationBoxOnWhite)
 {
     const auto seeds = records(root() / "midwest.csv");
     ASSERT_EQ(seeds.size(), 11u);
@@ -129,13 +115,28 @@ TEST_F(DataRoot, StateMapHoldsTenStatesAndTheRegionAroundThem)
     for (const auto& seed : bio::sim::readStateSeeds(root() / "midwest.csv")) pts.emplace_back(seed.x, seed.y);
     for (const auto& r : seeds) names.push_back(r[0]);
     EXPECT_EQ(seedsApart(map, pts, names), "");
-    // "Other Location" is the region all around the states.
-    const auto around = region(map, pts[10]);
-    EXPECT_TRUE(around[0]) << "the map's corner lies outside every state";
+    // The area around the states belongs to no seed: each region, the "Other Location" box
+    // among them, is closed off from the map's edge.
+    const auto outside = mapRegion(map, edgePixels(map));
+    for (size_t i = 0; i < pts.size(); ++i)
+        EXPECT_FALSE(outside[static_cast<size_t>(pts[i].y() * map.width() + pts[i].x())]) << names[i] << " reaches the map's edge";
+    const auto seeded = mapRegion(map, pts);
+    const auto box = mapRegion(map, {pts[10]});
+    EXPECT_LT(std::count(box.begin(), box.end(), true), map.width() * map.height() / 100) << "\"Other Location\" is a small box";
+    // A white area that neither the edge nor a seed's fill reaches would stay white beside a
+    // painted state, and a click on it would find no state.
+    int stray = 0;
+    QPoint first;
+    for (int y = 0; y < map.height(); ++y)
+        for (int x = 0; x < map.width(); ++x) {
+            const size_t k = static_cast<size_t>(y * map.width() + x);
+            if ((map.pixel(x, y) & 0xFFFFFFu) == 0xFFFFFFu && !outside[k] && !seeded[k] && stray++ == 0) first = {x, y};
+        }
+    EXPECT_EQ(stray, 0) << "white pixels that belong to no region and lie apart from the edge, the first at (" << first.x()
+                        << ", " << first.y() << ")";
     // Michigan is two peninsulas: a fill at its seed must colour both, or a click on the Upper
     // Peninsula would select "Other Location". (400, 95) lies in the Upper Peninsula.
-    const auto michigan = region(map, pts[6]);
-    EXPECT_TRUE(michigan[95 * map.width() + 400]) << "Michigan's region holds the Upper Peninsula";
+    EXPECT_TRUE(mapRegion(map, {pts[6]})[95 * map.width() + 400]) << "Michigan's region holds the Upper Peninsula";
 }
 
 TEST_F(DataRoot, CountyTablesMatchTheStateTableAndTheirSeedsLieInRegionsOfTheirOwn)
@@ -207,9 +208,15 @@ TEST_F(DataRoot, SoilTablesCountyListsAndLocationListsAgree)
         }
         const auto counties = bio::sim::readCountyTable(stateDir(s) / (s.word + "counties.csv"), s.counties);
         std::map<std::string, std::set<short>> occurs;
-        for (short c = 0; c < s.counties; ++c) {
+        // Every record has its list, the last one too: a click beside every county takes it.
+        for (short c = 0; c <= s.counties; ++c) {
             const fs::path list = stateDir(s) / "countysoils" / (counties[static_cast<size_t>(c)].name + ".csv");
+            ASSERT_TRUE(fs::is_regular_file(list)) << list;
             const auto entries = bio::sim::readCountySoilList(list);
+            if (c == s.counties) {
+                EXPECT_TRUE(entries.empty()) << list << ": no county, no soils";
+                continue;
+            }
             EXPECT_FALSE(entries.empty()) << list;
             for (const auto& e : entries) {
                 // The hand-over looks the county tree's spelling up in the state table.

@@ -1,6 +1,7 @@
 #pragma once
 // The sample data root of the tests in this folder: made once per test binary by the generator
 // into a temporary folder that goes when the binary ends.
+#include <QImage>
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
@@ -9,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace bio::test {
 
@@ -49,6 +51,32 @@ inline std::string readFile(const std::filesystem::path& p)
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+// The pixels a flood fill bounded by black reaches from any of the starting points: a
+// four-connected area of pixels that are not black. Row by row, width() to a row.
+inline std::vector<bool> mapRegion(const QImage& img, std::vector<QPoint> stack)
+{
+    std::vector<bool> in(static_cast<size_t>(img.width() * img.height()));
+    while (!stack.empty()) {
+        const QPoint q = stack.back();
+        stack.pop_back();
+        if (!img.rect().contains(q)) continue;
+        const size_t k = static_cast<size_t>(q.y() * img.width() + q.x());
+        if (in[k] || (img.pixel(q) & 0xFFFFFFu) == 0) continue;
+        in[k] = true;
+        stack.insert(stack.end(), {{q.x() + 1, q.y()}, {q.x() - 1, q.y()}, {q.x(), q.y() + 1}, {q.x(), q.y() - 1}});
+    }
+    return in;
+}
+
+// The pixels of the map's edge, the starting points of what lies outside every closed region.
+inline std::vector<QPoint> edgePixels(const QImage& img)
+{
+    std::vector<QPoint> edge;
+    for (int x = 0; x < img.width(); ++x) edge.insert(edge.end(), {{x, 0}, {x, img.height() - 1}});
+    for (int y = 0; y < img.height(); ++y) edge.insert(edge.end(), {{0, y}, {img.width() - 1, y}});
+    return edge;
 }
 
 } // namespace bio::test

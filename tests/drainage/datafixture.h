@@ -23,6 +23,7 @@
 #include <spawn.h>
 #include <sstream>
 #include <string>
+#include <grp.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -53,21 +54,62 @@ inline std::string readFile(const fs::path& p)
     return s.str();
 }
 
+// `text` with its line `no` (from 1) replaced; CR LF after every line.
+inline std::string withLine(const std::string& text, size_t no, const std::string& line)
+{
+    const auto lines = drainage::splitLines(text);
+    std::string out;
+    for (size_t i = 0; i < lines.size(); ++i) out += (i + 1 == no ? line : std::string(lines[i])) + "\r\n";
+    return out;
+}
+
+// A table's column `col` (from 0) multiplied by `factor` on every line from `firstLine` (from 1).
+inline std::string scaledColumn(const std::string& text, size_t firstLine, size_t col, double factor)
+{
+    const auto lines = drainage::splitLines(text);
+    std::string out;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        auto items = drainage::splitItems(lines[i]);
+        double v = 0;
+        if (i + 1 < firstLine || col >= items.size() || !drainage::parseNumber(items[col], v)) {
+            out += std::string(lines[i]) + "\r\n";
+            continue;
+        }
+        for (size_t k = 0; k < items.size(); ++k)
+            out += (k ? " " : "") + (k == col ? drainage::shortestText(v * factor) : std::string(items[k]));
+        out += "\r\n";
+    }
+    return out;
+}
+
 // A program built beside this test binary (or at an absolute path), run with one argument; its
-// standard error is kept.
-inline int runProgram(const std::string& name, const std::string& arg, std::string* stderrText = nullptr)
+// standard error is kept. With `asUser` it runs under that user id (only root may do that).
+inline int runProgram(const std::string& name, const std::string& arg, std::string* stderrText = nullptr, uid_t asUser = 0)
 {
     const fs::path exe = fs::read_symlink("/proc/self/exe").parent_path() / name;
     const fs::path errFile = makeTempDir("stderr") / "err.txt";
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_addopen(&fa, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     std::string a0 = exe.string(), a1 = arg;
     char* argv[] = {a0.data(), a1.data(), nullptr};
-    pid_t pid = 0;
+    pid_t pid = -1;
     int status = -1;
-    if (posix_spawn(&pid, a0.c_str(), &fa, nullptr, argv, environ) == 0) waitpid(pid, &status, 0);
-    posix_spawn_file_actions_destroy(&fa);
+    if (asUser == 0) {
+        posix_spawn_file_actions_t fa;
+        posix_spawn_file_actions_init(&fa);
+        posix_spawn_file_actions_addopen(&fa, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (posix_spawn(&pid, a0.c_str(), &fa, nullptr, argv, environ) != 0) pid = -1;
+        posix_spawn_file_actions_destroy(&fa);
+    } else {
+        const int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        pid = ::fork();
+        if (pid == 0) {
+            // Only calls that are safe between fork and exec in a program with threads.
+            if (::dup2(err, 2) < 0 || ::setgroups(0, nullptr) != 0 || ::setgid(asUser) != 0 || ::setuid(asUser) != 0) ::_exit(126);
+            ::execve(a0.c_str(), argv, environ);
+            ::_exit(127);
+        }
+        ::close(err);
+    }
+    if (pid > 0) waitpid(pid, &status, 0);
     if (stderrText) *stderrText = readFile(errFile);
     fs::remove_all(errFile.parent_path());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -3,12 +3,15 @@
 // repeatable, and a bounded number of mutations keeps it short.
 #include "datafixture.h"
 
+#include "Bounded.h"
+
 #include "climate.h"
 #include "hydro.h"
 #include "inputerror.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <random>
 
@@ -22,16 +25,26 @@ std::string mutate(std::string s, std::mt19937& rng)
     auto pick = [&](size_t n) { return n == 0 ? size_t(0) : size_t(rng() % n); };
     const int edits = 1 + int(rng() % 4);
     for (int e = 0; e < edits; ++e) {
-        switch (rng() % 6) {
+        switch (rng() % 7) {
         case 0: if (!s.empty()) s[pick(s.size())] = alphabet[pick(sizeof alphabet - 1)]; break;
         case 1: s.insert(pick(s.size() + 1), 1, alphabet[pick(sizeof alphabet - 1)]); break;
         case 2: { const size_t at = pick(s.size() + 1); s.erase(at, pick(40)); break; }
         case 3: s.resize(pick(s.size() + 1)); break;
         case 4: { const size_t at = pick(s.size() + 1), len = pick(200); s.insert(at, s.substr(pick(s.size() + 1), len)); break; }
-        default: { const size_t at = s.find("\r\n", pick(s.size() + 1)); if (at != std::string::npos) s.insert(at, "999999999"); }
+        case 5: { const size_t at = s.find("\r\n", pick(s.size() + 1)); if (at != std::string::npos) s.insert(at, "999999999"); break; }
+        // An item far longer than any field, or one of control bytes: the message must stay short.
+        default: s.insert(pick(s.size() + 1), rng() % 2 ? std::string(5000, '7') : std::string("\x01\x1b[2J\x07\x7f", 7));
         }
     }
     return s;
+}
+
+// An error line a window can show whole: one line, short, no control bytes.
+void expectShortLine(const std::string& message, const std::string& what, size_t longest = 300)
+{
+    EXPECT_LE(message.size(), longest) << what << ": " << message.substr(0, 300);
+    EXPECT_TRUE(std::none_of(message.begin(), message.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; }))
+        << what << ": " << message.substr(0, 300);
 }
 
 } // namespace
@@ -73,11 +86,74 @@ TEST(Fuzz, ReadersEitherReadOrNameTheFault)
                 r.read(text);
             } catch (const InputError& e) {
                 ++refused;
-                EXPECT_EQ(std::string(e.what()).find('\n'), std::string::npos) << r.name;
+                expectShortLine(e.what(), r.name);
             } catch (const std::exception& e) {
                 ADD_FAILURE() << r.name << ": " << e.what() << "\n--- input ---\n" << text;
             }
         }
         EXPECT_GT(refused, 0) << r.name << ": no damaged file was refused";
     }
+}
+
+// Values the model would take and turn into nonsense, and items no message should repeat whole:
+// each is refused at reading, in a short line naming the file, the line and the reason.
+TEST(Fuzz, HostileValuesAreRefusedInAShortLine)
+{
+    fixture::Options o;
+    o.firstYear = o.lastYear = 1990;
+    fixture::DataRoot d(o, "hostile");
+    const std::string sin = fixture::readFile(d.soilDir() / "Test.sin"), mis = fixture::readFile(d.soilDir() / "Test.mis"),
+                      wdv = fixture::readFile(d.soilDir() / "Test.wdv"), gen = d.generalText();
+    const std::string rai = fixture::readFile(d.weatherDir() / "vemira.rai").substr(0, 185 * 3);
+    const std::string tem = fixture::readFile(d.weatherDir() / "vemira.tem").substr(0, 31 * 3);
+    const std::string huge(2'000'000, '4');
+    auto soil = [&](const std::string& s, const std::string& w) { parseModelSoil(s, "f.sin", mis, "f.mis", w, "f.wdv"); };
+    auto general = [](const std::string& g) { parseGeneralInput(g, "f.gen"); };
+    using fixture::scaledColumn;
+    using fixture::withLine;
+
+    struct Case {
+        const char* why;
+        std::function<void()> read;
+        const char* where; // the file and line named
+        const char* what;  // and the reason
+        size_t longest = 300;
+    } cases[] = {
+        // A depth looked up in such a table would be a step count beyond any integer.
+        {".sin in 1e-300 cm steps", [&] { soil(scaledColumn(sin, 7, 0, 1e-300), wdv); }, "f.sin, line 8", "steps"},
+        {".wdv in 1e300 cm steps", [&] { soil(sin, scaledColumn(wdv, 4, 0, 1e300)); }, "f.wdv, line 5", "steps"},
+        {".wdv in 2 m steps", [&] { soil(sin, scaledColumn(wdv, 4, 0, 200)); }, "f.wdv, line 5", "steps"},
+        {".wdv reaching 150 m", [&] { soil(sin, scaledColumn(wdv, 4, 0, 50)); }, "f.wdv, line 304", "10000 cm deep"},
+        // The air volume would not fit the daily flow file's column.
+        {".wdv volumes of 1e59 cm and more", [&] { soil(sin, scaledColumn(wdv, 4, 1, 1e60)); }, "f.wdv, line 5", "volume drained"},
+        {".wdv volume below 0 at the surface", [&] { soil(sin, withLine(wdv, 4, "0 -.5 10")); }, "f.wdv, line 4", "volume drained"},
+        {"initial snow of 1e57 m", [&] { general(withLine(gen, 79, "     1e57   1000")); }, "f.gen, line 79", "snow depth"},
+        {"a 2 MB latitude", [&] { general(withLine(gen, 9, "1990  1 1990 12 " + huge + "  48.7 0")); }, "f.gen, line 9", "not a number"},
+        {"a 2 MB layer", [&] { general(withLine(gen, 21, " 152." + huge)); }, "f.gen, line 21", "conductivity"},
+        {"a 2 MB Green-Ampt row", [&] { soil(withLine(sin, 7, "0 " + huge + "x .615"), wdv); }, "f.sin, line 7", "not a number"},
+        {"a 2 MB rainfall depth", [&] { parseRainfallRecord(rai.substr(0, 20) + huge + "x" + rai.substr(20), "f.rai"); },
+         "f.rai, line 1", "not a number"},
+        {"control bytes for a temperature", [&] { parseTemperatureRecord(tem.substr(0, 18) + "\x1b[2J\x07" + tem.substr(18), "f.tem"); },
+         "f.tem, line 1", "not a number: \"?[2J?"},
+        {"a 2 MB Ks", [&] { parseSoilCharacteristic(withLine(fixture::claySoi(), 3, " 18 , " + huge + "x , 152 "), "f.soi"); },
+         "f.soi, line 3", "not a number"},
+        {"a 2 MB crop coefficient", [&] { parseCropFile(withLine(cropFileText(Crop::Corn), 7, "  1 " + huge + "x"), "f.cin"); },
+         "f.cin, line 7", "month and its crop ET coefficient"},
+        {"a 2 MB PET factor", [&] { parsePetLine(huge + "x 1 1 1 1 1 1 1 1 1 1 1", "f.clm", 5); }, "f.clm, line 5", "not a number"},
+        // A path from a project file: shown up to a length no real path reaches.
+        {"a 2 MB file name", [&] { readWholeFile("/nonexistent/" + huge, "/nonexistent/" + huge); }, "/nonexistent/444",
+         "cannot be opened", 1100},
+    };
+    for (const Case& c : cases)
+        bio::test::withinSeconds(c.why, [&] {
+            try {
+                c.read();
+                ADD_FAILURE() << c.why << ": accepted";
+            } catch (const InputError& e) {
+                const std::string m = e.what();
+                EXPECT_NE(m.find(c.where), std::string::npos) << c.why << ": " << m.substr(0, 300);
+                EXPECT_NE(m.find(c.what), std::string::npos) << c.why << ": " << m.substr(0, 300);
+                expectShortLine(m, c.why, c.longest);
+            }
+        });
 }

@@ -141,6 +141,44 @@ TEST(Climate, ThornthwaitePet)
     EXPECT_NEAR(dayLengthHours(42, 355), 9.1, 0.2);
 }
 
+// The record takes daily temperatures from -90 to 60 deg C and the general input file heat indices
+// from 0.1 to 250 and latitudes from -66 to 66: no such day has a negative PET, which would make
+// water (the high-temperature branch alone falls below 0 above about 58.4 deg C).
+TEST(Climate, NoAcceptedDayHasANegativePet)
+{
+    for (double heatIndex : {0.1, 1.0, 48.7, 120.0, 250.0})
+        for (double lat : {-66.0, 0.0, 42.03, 66.0})
+            for (int day : {1, 80, 172, 355, 366})
+                for (double t = -90; t <= 60; t += 0.25)
+                    ASSERT_GE(thornthwaitePetCm(t, heatIndex, lat, day), 0) << t << " deg C, I " << heatIndex << ", " << lat << " deg, day " << day;
+    // Below the crossing the branch is left as it stands.
+    EXPECT_GT(thornthwaitePetCm(58, 48.7, 42, 172), 0);
+    EXPECT_EQ(thornthwaitePetCm(59, 48.7, 42, 172), 0);
+}
+
+// Items quoted in error lines: short, one line, no control byte, a character never cut in two.
+TEST(TextIo, ShownTextIsShortAndPrintable)
+{
+    struct Case {
+        const char* why;
+        std::string text, shown;
+    } cases[] = {
+        {"short item whole", "12.5x", "12.5x"},
+        {"forty characters whole", std::string(40, '7'), std::string(40, '7')},
+        {"longer cut at forty", std::string(41, '7'), std::string(40, '7') + "..."},
+        {"control bytes shown as ?", "a\tb\x1b[0m\x7f\r\n", "a?b?[0m???"},
+        {"a two-byte character counts once and stays whole", std::string(39, 'e') + "\xC3\xA9\xC3\xA9", std::string(39, 'e') + "\xC3\xA9..."},
+        // A lead byte and 2 MB of continuation bytes is no character: it must not be quoted whole.
+        {"endless continuation bytes", "\xC3" + std::string(2'000'000, '\x80'), ""},
+    };
+    for (const Case& c : cases) {
+        const std::string s = shownText(c.text);
+        if (!c.shown.empty()) EXPECT_EQ(s, c.shown) << c.why;
+        EXPECT_LE(s.size(), 4u * 40 + 3) << c.why;
+    }
+    EXPECT_EQ(quotedItem(std::string(100, 'x')), "\"" + std::string(40, 'x') + "...\"");
+}
+
 TEST(Climate, IndexFileReadsBackAndKeepsItsLines)
 {
     ClimateIndex c{"130200", "Ostlevane", "vemira.rai", "vemira.tem", 42.03, 48.7, {}};

@@ -4,11 +4,15 @@
 #include "datafixture.h"
 
 #include <gtest/gtest.h>
+#include "Bounded.h"
 #include "dailyflow.h"
 
 #include "calendar.h"
+#include "hydro.h"
 #include "inputerror.h"
 
+#include <algorithm>
+#include <limits>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -17,6 +21,18 @@ using namespace fixture;
 namespace {
 
 int lineCount(const std::string& text) { return int(drainage::splitLines(text).size()); }
+
+// A program's error output as a window shows it: one line, ended by a line feed, holding no other
+// control byte, short enough to be kept whole (a path may take up to a thousand characters).
+void expectOneShortLine(const std::string& err, const std::string& why)
+{
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << why << ": " << err.substr(0, 300);
+    EXPECT_TRUE(!err.empty() && err.back() == '\n') << why;
+    EXPECT_LE(err.size(), 1200u) << why << ": " << err.substr(0, 300);
+    EXPECT_TRUE(std::none_of(err.begin(), err.end() - (err.empty() ? 0 : 1),
+                             [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; }))
+        << why << ": " << err.substr(0, 300);
+}
 
 } // namespace
 
@@ -114,13 +130,35 @@ TEST(Dmhydro, BadInputsGiveOneLineAndNoOutput)
              writeFile(d.gen(), g);
          }, "Run1.gen, line 9", "not a number"},
         {"spacing of 0", [](DataRoot& d) {
-             auto lines = drainage::splitLines(d.generalText());
-             std::string g;
-             for (size_t i = 0; i < lines.size(); ++i)
-                 g += (i == 12 ? std::string("    122.00     26.38      0.00      1.00      5.30      1.00      9.43    100.00")
-                               : std::string(lines[i])) + "\r\n";
-             writeFile(d.gen(), g);
+             writeFile(d.gen(), withLine(d.generalText(), 13,
+                                         "    122.00     26.38      0.00      1.00      5.30      1.00      9.43    100.00"));
          }, "Run1.gen, line 13", "spacing"},
+        // Values the run would turn into a flow file line of seven numbers, or into a depth
+        // looked up beyond any step count: refused at reading.
+        {"initial snow too deep for its column", [](DataRoot& d) { writeFile(d.gen(), withLine(d.generalText(), 79, "     1e57   1000")); },
+         "Run1.gen, line 79", "snow depth"},
+        {"volumes drained of 1e59 cm and more", [](DataRoot& d) {
+             writeFile(d.soilDir() / "Test.wdv", scaledColumn(readFile(d.soilDir() / "Test.wdv"), 4, 1, 1e60));
+         }, "Test.wdv, line 5", "volume drained"},
+        {"Green-Ampt table in 1e-300 cm steps", [](DataRoot& d) {
+             writeFile(d.soilDir() / "Test.sin", scaledColumn(readFile(d.soilDir() / "Test.sin"), 7, 0, 1e-300));
+         }, "Test.sin, line 8", "steps"},
+        {"volume-drained table in 1e300 cm steps", [](DataRoot& d) {
+             writeFile(d.soilDir() / "Test.wdv", scaledColumn(readFile(d.soilDir() / "Test.wdv"), 4, 0, 1e300));
+         }, "Test.wdv, line 5", "steps"},
+        // Items of any length or bytes: the line names file and reason and quotes little.
+        {"a 2 MB latitude", [](DataRoot& d) {
+             writeFile(d.gen(), withLine(d.generalText(), 9, "1990  1 1990 12 " + std::string(2'000'000, '4') + "  48.7 0"));
+         }, "Run1.gen, line 9", "not a number"},
+        {"control bytes in a rainfall depth", [](DataRoot& d) {
+             const std::string r = readFile(d.weatherDir() / "vemira.rai");
+             writeFile(d.weatherDir() / "vemira.rai", r.substr(0, 18) + "\x1b]0;x\x07\x08" + r.substr(18));
+         }, "vemira.rai, line 1", "not a number: \"0?]0;x??.000\""},
+        {"a soil path of 100 kB", [](DataRoot& d) {
+             std::string p = d.projectText();
+             p.replace(p.find("SoilFile=") + 9, 0, std::string(100'000, 'x'));
+             writeFile(d.prj(), p);
+         }, "xxxxxxxxxx...", "cannot be opened"},
         {"missing rainfall", [](DataRoot& d) { fs::remove(d.weatherDir() / "vemira.rai"); }, "vemira.rai", "cannot be opened"},
         {"rainfall a named pipe (reading it would wait for ever)", [](DataRoot& d) {
              fs::remove(d.weatherDir() / "vemira.rai");
@@ -151,17 +189,18 @@ TEST(Dmhydro, BadInputsGiveOneLineAndNoOutput)
              writeFile(d.soilDir() / "Test.mis", m);
          }, "Test.mis, line", "not a number"},
     };
-    for (const Case& c : cases) {
-        DataRoot d({.firstYear = 1990, .lastYear = 1990}, "bad");
-        writeFile(d.plt(), "1989.99932 0 0 0 1 0 0 0\r\n"); // an earlier run's output
-        c.spoil(d);
-        std::string err;
-        EXPECT_EQ(runProgram("dmhydro", d.prj().string(), &err), 1) << c.why;
-        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << c.why << ": " << err;
-        EXPECT_NE(err.find(c.names), std::string::npos) << c.why << ": " << err;
-        EXPECT_NE(err.find(c.what), std::string::npos) << c.why << ": " << err;
-        EXPECT_FALSE(fs::exists(d.plt())) << c.why;
-    }
+    for (const Case& c : cases)
+        bio::test::withinSeconds(c.why, [&] {
+            DataRoot d({.firstYear = 1990, .lastYear = 1990}, "bad");
+            writeFile(d.plt(), "1989.99932 0 0 0 1 0 0 0\r\n"); // an earlier run's output
+            c.spoil(d);
+            std::string err;
+            EXPECT_EQ(runProgram("dmhydro", d.prj().string(), &err), 1) << c.why;
+            expectOneShortLine(err, c.why);
+            EXPECT_NE(err.find(c.names), std::string::npos) << c.why << ": " << err.substr(0, 300);
+            EXPECT_NE(err.find(c.what), std::string::npos) << c.why << ": " << err.substr(0, 300);
+            EXPECT_FALSE(fs::exists(d.plt())) << c.why;
+        });
 }
 
 TEST(Dmsoilp, BadSoilFilesGiveOneLineAndNoOutput)
@@ -185,18 +224,21 @@ TEST(Dmsoilp, BadSoilFilesGiveOneLineAndNoOutput)
         {"water content rising", replaced(" .35925 , 200 ", " .4 , 200 "), "rises with suction"},
         {"no root line", good.substr(0, good.rfind(" 45.72")), "line 22"},
         {"extra lines", good + " 1 , 2 \r\n", "line 23: unexpected"},
+        {"a 2 MB Ks", replaced(".615", std::string(2'000'000, '6') + "x"), "line 3: not a number"},
+        {"control bytes for a head", replaced(" 10 ", " 1\x1b[1m0\x7f "), "line 6: not a number in a point (water content, suction head): \"1?[1m0?\""},
     };
-    for (const Case& c : cases) {
-        const fs::path dir = makeTempDir("badsoi");
-        writeFile(dir / "Bad.soi", c.text);
-        std::string err;
-        EXPECT_EQ(runProgram("dmsoilp", (dir / "Bad.soi").string(), &err), 1) << c.why;
-        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << c.why << ": " << err;
-        EXPECT_NE(err.find("Bad.soi"), std::string::npos) << c.why << ": " << err;
-        EXPECT_NE(err.find(c.what), std::string::npos) << c.why << ": " << err;
-        for (const char* ext : {".sin", ".mis", ".wdv"}) EXPECT_FALSE(fs::exists(dir / (std::string("Bad") + ext))) << c.why;
-        fs::remove_all(dir);
-    }
+    for (const Case& c : cases)
+        bio::test::withinSeconds(c.why, [&] {
+            const fs::path dir = makeTempDir("badsoi");
+            writeFile(dir / "Bad.soi", c.text);
+            std::string err;
+            EXPECT_EQ(runProgram("dmsoilp", (dir / "Bad.soi").string(), &err), 1) << c.why;
+            expectOneShortLine(err, c.why);
+            EXPECT_NE(err.find("Bad.soi"), std::string::npos) << c.why << ": " << err.substr(0, 300);
+            EXPECT_NE(err.find(c.what), std::string::npos) << c.why << ": " << err.substr(0, 300);
+            for (const char* ext : {".sin", ".mis", ".wdv"}) EXPECT_FALSE(fs::exists(dir / (std::string("Bad") + ext))) << c.why;
+            fs::remove_all(dir);
+        });
     std::string err;
     EXPECT_NE(runProgram("dmsoilp", "/nonexistent/x.soi", &err), 0);
     EXPECT_NE(err.find("/nonexistent/x.soi"), std::string::npos);
@@ -214,7 +256,7 @@ TEST(Dmsoilp, AFileThatCannotBeWrittenLeavesTheEarlierSet)
     EXPECT_NE(err.find("Clay.mis"), std::string::npos) << err;
     EXPECT_EQ(readFile(dir / "Clay.sin"), "earlier");
     EXPECT_FALSE(fs::exists(dir / "Clay.wdv"));
-    for (const auto& e : fs::directory_iterator(dir)) EXPECT_EQ(e.path().string().find(".tmp"), std::string::npos) << e.path();
+    for (const auto& e : fs::directory_iterator(dir)) EXPECT_FALSE(e.path().filename().string().starts_with(".~")) << e.path();
     fs::remove_all(dir);
 }
 
@@ -256,4 +298,103 @@ TEST(Dmhydro, ManagedRunReadsTheWeirScheduleOfTheWeirCropFiles)
     EXPECT_EQ(runProgram("dmhydro", managed.prj().string(), &err), 1);
     EXPECT_NE(err.find("soybeansWT.cin, line 5"), std::string::npos) << err;
     EXPECT_FALSE(fs::exists(managed.plt()));
+}
+
+// Whatever the inputs, the temperature never makes water: Thornthwaite's high-temperature branch
+// falls below 0 above about 58.4 deg C, and the record may hold up to 60. The days sweep the whole
+// accepted range, starting hot with no snow lying.
+TEST(Dmhydro, NoAcceptedTemperatureGivesNegativeEt)
+{
+    DataRoot d({.firstYear = 1990, .lastYear = 1990}, "hot");
+    std::vector<drainage::TemperatureDay> days;
+    const long first = drainage::dayNumber(1990, 1, 1);
+    for (int i = 0; i < 365; ++i) {
+        const drainage::Date dt = drainage::dateOf(first + i);
+        const double t = 60 - i % 151;
+        days.push_back({dt.year, dt.month, dt.day, t, t});
+    }
+    writeFile(d.weatherDir() / "vemira.tem", drainage::formatTemperatureRecord("130200", days));
+    std::string err;
+    bio::test::withinSeconds("hot run", [&] { ASSERT_EQ(runProgram("dmhydro", d.prj().string(), &err), 0) << err; });
+    int line = 0;
+    const std::string plt = readFile(d.plt()); // the lines are views into it
+    for (auto l : drainage::splitLines(plt)) {
+        ++line;
+        double et = 0;
+        ASSERT_TRUE(drainage::parseNumber(drainage::splitItems(l)[3], et)) << l;
+        EXPECT_GE(et, 0) << "day " << line << " at " << 60 - (line - 1) % 151 << " deg C: " << l;
+    }
+    EXPECT_EQ(line, 365);
+}
+
+// An earlier run1.plt that cannot be removed (here: outputs/ is not writable) stops the run at once
+// with a message naming it, so that no window takes it for this run's output.
+TEST(Dmhydro, AnEarlierOutputThatCannotBeRemovedStopsTheRun)
+{
+    struct Case {
+        const char* why;
+        bool lineFiveElsewhere;
+    } cases[] = {
+        {"line 5 names outputs/, as the window writes it", false},
+        // The run could then end well, and the window would read the earlier file as its output.
+        {"line 5 names another, writable folder", true},
+    };
+    // Root may write anywhere: the program then runs as a user who may read the data root and
+    // may not write outputs/.
+    const bool root = ::geteuid() == 0;
+    constexpr uid_t kOtherUser = 65534;
+    const fs::perms readOnly = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read | fs::perms::group_exec |
+                               fs::perms::others_read | fs::perms::others_exec;
+    for (const Case& c : cases)
+        bio::test::withinSeconds(c.why, [&] {
+            DataRoot d({.firstYear = 1990, .lastYear = 1990}, "readonly");
+            const std::string earlier = "1989.99932 0 0 0 1 0 0 0\r\n";
+            writeFile(d.plt(), earlier);
+            const fs::path elsewhere = d.root / "elsewhere";
+            fs::create_directory(elsewhere);
+            fs::permissions(elsewhere, fs::perms::all);
+            if (c.lineFiveElsewhere) writeFile(d.gen(), withLine(d.generalText(), 5, " 1 101 " + elsewhere.string()));
+            fs::permissions(d.root, fs::perms::owner_all | readOnly);
+            fs::permissions(d.root / "outputs", root ? fs::perms::owner_all | readOnly : readOnly);
+
+            std::string err;
+            EXPECT_EQ(runProgram("dmhydro", d.prj().string(), &err, root ? kOtherUser : 0), 1) << c.why;
+            expectOneShortLine(err, c.why);
+            EXPECT_NE(err.find(d.plt().string() + ": the last run's output cannot be removed"), std::string::npos) << c.why << ": " << err;
+            EXPECT_EQ(readFile(d.plt()), earlier) << c.why;
+            EXPECT_FALSE(fs::exists(elsewhere / "run1.plt")) << c.why;
+            fs::permissions(d.root / "outputs", fs::perms::owner_all);
+        });
+}
+
+// A day's result that its column cannot hold, or that is not a number, stops the run rather than
+// give a line of fewer than eight numbers.
+TEST(DailyOutput, AResultItsColumnCannotHoldIsAFailure)
+{
+    using drainage::DayResult;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char* why;
+        DayResult day;
+        bool written;
+    } cases[] = {
+        {"a field's day", {1990, 32, 1.2, 0, .3, .4, 80.5, 3.2, 0}, true},
+        {"large, and still within the column", {1990, 32, 1e50, 0, 0, 0, 0, 0, 0}, true},
+        {"air volume beyond the column", {1990, 32, 0, 0, 0, 0, 0, 1e60, 0}, false},
+        {"snow water not a number", {1990, 32, 0, 0, 0, 0, 0, 0, nan}, false},
+        {"drain flow infinite", {1990, 32, 0, 0, 0, std::numeric_limits<double>::infinity(), 0, 0, 0}, false},
+    };
+    for (const Case& c : cases) {
+        if (c.written) {
+            const std::string text = drainage::formatDailyOutput({c.day});
+            EXPECT_EQ(drainage::splitItems(drainage::splitLines(text).at(0)).size(), 8u) << c.why << ": " << text;
+            continue;
+        }
+        try {
+            drainage::formatDailyOutput({c.day});
+            ADD_FAILURE() << c.why << ": written";
+        } catch (const drainage::InputError& e) {
+            EXPECT_NE(std::string(e.what()).find("day 32 of 1990"), std::string::npos) << c.why << ": " << e.what();
+        }
+    }
 }

@@ -83,21 +83,26 @@ std::optional<ReadWorkbook> readWorkbook(const QString& path)
         }
     }
 
+    auto fontOf = [&](int xf) -> const Font* {
+        if (xf < 0 || static_cast<size_t>(xf) >= xfs.size()) return nullptr;
+        const size_t font = static_cast<size_t>(xfs[static_cast<size_t>(xf)].font);
+        return font < fonts.size() ? &fonts[font] : nullptr;
+    };
+
     ReadCell* cell = nullptr;
     QString type;
     for (const Element& e : elements(*sheet)) {
         if (e.name == QLatin1String("c")) {
             cell = &wb.cells[attr(e, "r")];
             type = attr(e, "t");
-            const size_t s = static_cast<size_t>(attr(e, "s").toInt());
-            if (s < xfs.size()) {
-                const Xf& x = xfs[s];
-                if (static_cast<size_t>(x.font) < fonts.size()) {
-                    cell->bold = fonts[static_cast<size_t>(x.font)].bold;
-                    cell->size = fonts[static_cast<size_t>(x.font)].size;
-                }
-                cell->halign = x.h;
-                cell->valign = x.v;
+            const int s = attr(e, "s").toInt();
+            if (const Font* f = fontOf(s)) {
+                cell->bold = f->bold;
+                cell->size = f->size;
+            }
+            if (static_cast<size_t>(s) < xfs.size()) {
+                cell->halign = xfs[static_cast<size_t>(s)].h;
+                cell->valign = xfs[static_cast<size_t>(s)].v;
             }
         } else if (e.name == QLatin1String("v") && cell) {
             if (type == QLatin1String("s")) {
@@ -112,8 +117,18 @@ std::optional<ReadWorkbook> readWorkbook(const QString& path)
         } else if (e.name == QLatin1String("mergeCell")) {
             wb.merges << attr(e, "ref");
         } else if (e.name == QLatin1String("col")) {
-            for (int c = attr(e, "min").toInt(); c <= attr(e, "max").toInt(); ++c)
-                wb.columnWidths[c] = attr(e, "width").toDouble();
+            const Font* f = e.attributes.hasAttribute(QLatin1String("style")) ? fontOf(attr(e, "style").toInt()) : nullptr;
+            wb.columns.push_back({attr(e, "min").toInt(), attr(e, "max").toInt(), attr(e, "width").toDouble(),
+                                  attr(e, "customWidth") == QLatin1String("1"), f ? f->size : 0});
+        } else if (e.name == QLatin1String("sheetFormatPr")) {
+            wb.defaultRowHeight = attr(e, "defaultRowHeight").toDouble();
+        } else if (e.name == QLatin1String("pageSetUpPr")) {
+            wb.fitToPage = attr(e, "fitToPage") == QLatin1String("1");
+        } else if (e.name == QLatin1String("pageSetup")) {
+            wb.landscape = attr(e, "orientation") == QLatin1String("landscape");
+            // Absent counts as 1, as spreadsheet programs read it.
+            if (e.attributes.hasAttribute(QLatin1String("fitToWidth"))) wb.fitToWidth = attr(e, "fitToWidth").toInt();
+            if (e.attributes.hasAttribute(QLatin1String("fitToHeight"))) wb.fitToHeight = attr(e, "fitToHeight").toInt();
         } else if (e.name == QLatin1String("oddHeader")) {
             wb.header = e.text;
         } else if (e.name == QLatin1String("oddFooter")) {

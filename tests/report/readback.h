@@ -29,10 +29,22 @@ struct ReadPicture {
     QImage image;
 };
 
+// A span of columns with its width and the font size of its format (0: none).
+struct ReadColumns {
+    int first = 0, last = 0; // 1-based
+    double width = 0;        // as stored
+    bool customWidth = false;
+    double size = 0;
+};
+
 struct ReadWorkbook {
     std::map<QString, ReadCell> cells; // by address, "E10"
     QStringList merges;                // "A1:I2", ...
-    std::map<int, double> columnWidths; // 1-based column -> width as stored
+    std::vector<ReadColumns> columns;
+    double defaultRowHeight = 0;       // points
+    bool landscape = false;
+    bool fitToPage = false;
+    int fitToWidth = 1, fitToHeight = 1; // pages, when fitToPage
     QString header, footer;
     bool sheetProtected = false;
     bool pageLayoutView = false;

@@ -1,6 +1,6 @@
 // The saved workbook in a real spreadsheet program: LibreOffice, headless, with a profile of its
-// own, turns it into a PDF (the printed pages with their pictures) and into CSV (the cells as
-// it read them). Skipped where LibreOffice is not installed.
+// own, turns it into a PDF (the printed page with its pictures, whose text pdftotext reads) and
+// into CSV (the cells as it read them). Skipped where LibreOffice is not installed.
 #include "WindowTest.h"
 #include "frmBioreactor.h"
 
@@ -22,6 +22,20 @@ QString office()
         if (!p.isEmpty()) return p;
     }
     return {};
+}
+
+// The text of a PDF's pages, one line a line as laid out; null when pdftotext is not installed.
+QString pdfText(const QString& pdf)
+{
+    const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (tool.isEmpty()) return {};
+    QProcess p;
+    p.start(tool, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0) {
+        ADD_FAILURE() << "pdftotext failed: " << p.readAllStandardError().toStdString();
+        return QString(QLatin1String(""));
+    }
+    return QString::fromUtf8(p.readAllStandardOutput()).simplified();
 }
 
 // One CSV line into its fields, and whether each was quoted (a text cell, with all text cells
@@ -84,7 +98,7 @@ protected:
     QTemporaryDir dir;
 };
 
-TEST_F(OfficeTest, PrintsThePagesWithTheirPictures)
+TEST_F(OfficeTest, PrintsOneLandscapePageWithEverySectionAndItsPictures)
 {
     const QString pdf = convert(QStringLiteral("pdf"), QStringLiteral("pdf"));
     ASSERT_FALSE(pdf.isEmpty());
@@ -92,11 +106,23 @@ TEST_F(OfficeTest, PrintsThePagesWithTheirPictures)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray bytes = f.readAll();
     EXPECT_TRUE(bytes.startsWith("%PDF"));
-    // The sheet spans columns A to AB, more than one page across. The two blank plots are one
-    // image in the workbook, so six images at least.
-    const QString text = QString::fromLatin1(bytes);
-    EXPECT_GE(text.count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))), 2);
-    EXPECT_GE(text.count(QRegularExpression(QStringLiteral("/Subtype\\s*/Image"))), 6);
+    const QString raw = QString::fromLatin1(bytes);
+    EXPECT_EQ(raw.count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))), 1);
+    const auto box = QRegularExpression(QStringLiteral("/MediaBox\\s*\\[\\s*0\\s+0\\s+([\\d.]+)\\s+([\\d.]+)")).match(raw);
+    ASSERT_TRUE(box.hasMatch());
+    EXPECT_GT(box.captured(1).toDouble(), box.captured(2).toDouble()) << "not landscape";
+    // The two blank plots are one image in the workbook, so six images at least.
+    EXPECT_GE(raw.count(QRegularExpression(QStringLiteral("/Subtype\\s*/Image"))), 6);
+
+    const QString text = pdfText(pdf);
+    if (text.isNull()) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed; the page's text is not read";
+    // Every heading and the labels that reach furthest right and down, whole on the page.
+    for (const char* shown : {"Bioreactor Design Report", "Contributing Area of Drainage System",
+                              "Drain Flow Emperical Distribution Function", "Monthly Design Flow (in/day)",
+                              "Bioreactor Efficacy Curve and Dimensions", "Design Parameters", "Cost Analysis",
+                              "Performance Analysis", "Residence Time (hr)", "Flowrate (Jan thru Dec)",
+                              "COST OF STRUCTURES AND INSTALLATION ($)", "Date and Time:", "Page: 1 of 1"})
+        EXPECT_TRUE(text.contains(QString::fromLatin1(shown))) << shown << " is not on the page:\n" << text.toStdString();
 }
 
 TEST_F(OfficeTest, ReadsEveryValueAsTheTextItWasWritten)
@@ -123,6 +149,23 @@ TEST_F(OfficeTest, ReadsEveryValueAsTheTextItWasWritten)
         EXPECT_EQ(cell.text, c.text) << "row " << c.row << " column " << c.col;
         EXPECT_TRUE(cell.quoted) << "row " << c.row << " column " << c.col << " was not read as a text";
     }
+}
+
+// For looking at the printed page: run with --gtest_also_run_disabled_tests; the PDF and, where
+// pdftoppm is installed, its page as PNG go to the temporary folder.
+TEST_F(OfficeTest, DISABLED_Screenshots)
+{
+    const QString pdf = convert(QStringLiteral("pdf"), QStringLiteral("pdf"));
+    ASSERT_FALSE(pdf.isEmpty());
+    const QString kept = QDir::temp().filePath(QStringLiteral("report_page.pdf"));
+    QFile::remove(kept);
+    ASSERT_TRUE(QFile::copy(pdf, kept));
+    const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+    if (tool.isEmpty()) return;
+    QProcess p;
+    p.start(tool, {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("110"), QStringLiteral("-singlefile"),
+                   kept, QDir::temp().filePath(QStringLiteral("report_page"))});
+    EXPECT_TRUE(p.waitForFinished(60000) && p.exitCode() == 0) << p.readAllStandardError().toStdString();
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // read back (zip and sheet XML) and its cells, looks, merges, widths, header, footer, pictures
 // and protection are checked, at start texts and after the other windows have done their work.
 #include "PictureBox.h"
+#include "ReportViews.h"
 #include "Settings.h"
 #include "WindowTest.h"
 #include "frmBioEfficacy.h"
@@ -11,8 +12,13 @@
 #include "frmTileInfluence.h"
 #include "readback.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QLabel>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -20,6 +26,13 @@
 #include <QUrl>
 
 #include <cmath>
+#include <csignal>
+
+#include <sys/resource.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace bio::test {
 namespace {
@@ -216,6 +229,32 @@ TEST_F(ReportTest, CreateReportBringsTheReportScreenAndCloseWindowTheMainScreen)
     EXPECT_EQ(Forms::existing<frmTileInfluence>(), nullptr);
 }
 
+TEST_F(ReportTest, ReportScreenHasNoBorderAndItsCaptionsTheirFontsWhole)
+{
+    click(main, QStringLiteral("cmdReport"));
+    auto* screen = qobject_cast<QFrame*>(widget(main, QStringLiteral("fraDisplay(3)")));
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->frameShape(), QFrame::NoFrame);
+    // Sizes in points on the 96-per-inch design grid; the monospace family, or the nearest
+    // installed one.
+    struct Case { const char* label; int pixels; bool fixedPitch; };
+    const Case cases[] = {{"Label25", 27, false}, {"Label29", 24, true}};
+    const QRect buttons = widget(main, QStringLiteral("cmdReportSheet(0)"))->geometry();
+    for (const Case& c : cases) {
+        auto* label = qobject_cast<QLabel*>(widget(main, QString::fromLatin1(c.label)));
+        ASSERT_NE(label, nullptr) << c.label;
+        const QFont f = label->font();
+        EXPECT_EQ(f.pixelSize(), c.pixels) << c.label;
+        EXPECT_TRUE(f.bold()) << c.label;
+        EXPECT_EQ(QFontInfo(f).fixedPitch(), c.fixedPitch) << c.label << " in " << QFontInfo(f).family().toStdString();
+        // The caption is shown whole, above the buttons.
+        const QRect need = QFontMetrics(f).boundingRect(label->contentsRect(), int(label->alignment()) | Qt::TextWordWrap,
+                                                        label->text());
+        EXPECT_TRUE(label->contentsRect().contains(need)) << c.label << " needs " << need.height() << " pixels";
+        EXPECT_LT(label->geometry().bottom(), buttons.top()) << c.label;
+    }
+}
+
 TEST_F(ReportTest, ReportAtStartTextsLoadsTheWindowsItReadsAndShowsTheirDefaults)
 {
     const QTime before = QTime::currentTime();
@@ -241,8 +280,28 @@ TEST_F(ReportTest, ReportAtStartTextsLoadsTheWindowsItReadsAndShowsTheirDefaults
     EXPECT_FALSE(Forms::existing<frmResidenceTime>()->isVisible());
 
     EXPECT_EQ(wb->merges, kMerges);
-    ASSERT_EQ(wb->columnWidths.size(), 26u); // A to Z; AA keeps the default width
-    for (const auto& [col, width] : wb->columnWidths) EXPECT_NEAR(width, 6.71, 0.01) << col;
+    // Columns A to Z are 6 wide, from AA on they keep the default width; every column carries
+    // the font size 10, and rows the height of that size.
+    int next = 1;
+    for (const ReadColumns& c : wb->columns) {
+        EXPECT_EQ(c.first, next) << "columns " << next << " to " << c.first - 1 << " have no format";
+        EXPECT_EQ(c.size, 10) << c.first;
+        if (c.last <= 26) {
+            EXPECT_TRUE(c.customWidth) << c.first;
+            EXPECT_NEAR(c.width, 6.71, 0.01) << c.first;
+        } else {
+            EXPECT_EQ(c.first, 27);
+            EXPECT_FALSE(c.customWidth) << c.first;
+        }
+        next = c.last + 1;
+    }
+    EXPECT_EQ(next, 16385) << "the columns up to the sheet's last have the font size";
+    EXPECT_EQ(wb->defaultRowHeight, 12.75);
+    // Printed on one landscape page.
+    EXPECT_TRUE(wb->landscape);
+    EXPECT_TRUE(wb->fitToPage);
+    EXPECT_EQ(wb->fitToWidth, 1);
+    EXPECT_EQ(wb->fitToHeight, 1);
     EXPECT_TRUE(wb->pageLayoutView);
     EXPECT_FALSE(wb->sheetProtected);
 
@@ -356,8 +415,8 @@ TEST_F(ReportTest, ViewReportOpensAProtectedCopyInTheTemporaryFolder)
     const QUrl url(platform->urls[0]);
     ASSERT_TRUE(url.isLocalFile()) << platform->urls[0].toStdString();
     const QString path = url.toLocalFile();
-    EXPECT_EQ(QFileInfo(path).absolutePath(), QFileInfo(QDir::tempPath()).absoluteFilePath());
-    EXPECT_TRUE(path.endsWith(".xlsx"));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^Bioreactor Design Report \\d+\\.xlsx$")).match(QFileInfo(path).fileName()).hasMatch())
+        << path.toStdString();
     const auto viewed = readWorkbook(path);
     ASSERT_TRUE(viewed);
     EXPECT_TRUE(viewed->sheetProtected);
@@ -365,10 +424,74 @@ TEST_F(ReportTest, ViewReportOpensAProtectedCopyInTheTemporaryFolder)
     expectCellsMatchWindows(*viewed, true);
     EXPECT_EQ(viewed->pictures.size(), 7u);
 
-    // Each view writes a file of its own.
+}
+
+TEST_F(ReportTest, ViewCopiesOfARunStayInOneFolderWhileTheRunGoesOn)
+{
+    // Each view writes a file of its own, in one folder of the run's own under the temporary
+    // folder.
+    click(main, QStringLiteral("cmdReportSheet(0)"));
     click(main, QStringLiteral("cmdReportSheet(0)"));
     ASSERT_EQ(platform->urls.size(), 2);
-    EXPECT_NE(platform->urls[0], platform->urls[1]);
+    const QFileInfo first(QUrl(platform->urls[0]).toLocalFile()), second(QUrl(platform->urls[1]).toLocalFile());
+    EXPECT_NE(first.filePath(), second.filePath());
+    EXPECT_EQ(first.absolutePath(), second.absolutePath());
+    const QFileInfo folder(first.absolutePath());
+    EXPECT_EQ(folder.absolutePath(), QFileInfo(QDir::tempPath()).absoluteFilePath());
+    EXPECT_TRUE(folder.fileName().startsWith(kReportViewsPrefix)) << folder.fileName().toStdString();
+
+    // A start while this run goes on (a second main window clears ended runs) leaves them, and
+    // the run's next view goes into the same folder.
+    Forms::reset();
+    QApplication::processEvents();
+    click(Forms::get<frmBioreactor>(), QStringLiteral("cmdReportSheet(0)"));
+    ASSERT_EQ(platform->urls.size(), 3);
+    EXPECT_TRUE(first.exists());
+    EXPECT_TRUE(second.exists());
+    EXPECT_EQ(QFileInfo(QUrl(platform->urls[2]).toLocalFile()).absolutePath(), folder.absoluteFilePath());
+}
+
+// What a start finds under the temporary folder, and what it leaves.
+TEST(ReportViews, AStartRemovesTheFoldersOfRunsThatHaveEndedAndNothingElse)
+{
+    QTemporaryDir parent;
+    ASSERT_TRUE(parent.isValid());
+    const QDir top(parent.path());
+    const QString prefix = QString::fromLatin1(kReportViewsPrefix);
+    auto make = [&](const QString& folder, const QStringList& files) {
+        top.mkpath(folder);
+        for (const QString& f : files) {
+            top.mkpath(QFileInfo(top.filePath(folder + '/' + f)).path());
+            QFile file(top.filePath(folder + '/' + f));
+            file.open(QIODevice::WriteOnly);
+        }
+    };
+    // A run that has ended: its lock file stays, unlocked.
+    make(prefix + "ended1", {".lock", "Bioreactor Design Report 1.xlsx", ".~lock.Bioreactor Design Report 1.xlsx#"});
+    // One that ended before it made its lock, with a folder in it.
+    make(prefix + "ended2", {"sub/Bioreactor Design Report 1.xlsx"});
+    // A run that goes on holds its lock.
+    make(prefix + "running", {".lock", "Bioreactor Design Report 1.xlsx"});
+    const int held = ::open(QFile::encodeName(top.filePath(prefix + "running/.lock")).constData(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+    // Not such folders: another name, a file, and a link to a folder elsewhere.
+    make("other", {".lock", "kept.xlsx"});
+    make("elsewhere", {"kept.xlsx"});
+    QFile(top.filePath(prefix + "file")).open(QIODevice::WriteOnly);
+    QFile::link(top.filePath("elsewhere"), top.filePath(prefix + "link"));
+
+    removeEndedReportViews(top.path());
+    ::close(held);
+    const QStringList left = top.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    EXPECT_EQ(left, (QStringList{prefix + "file", prefix + "link", prefix + "running", "elsewhere", "other"}));
+    EXPECT_TRUE(QFileInfo::exists(top.filePath(prefix + "running/Bioreactor Design Report 1.xlsx")));
+    EXPECT_TRUE(QFileInfo::exists(top.filePath("elsewhere/kept.xlsx")));
+    EXPECT_TRUE(QFileInfo::exists(top.filePath("other/kept.xlsx")));
+
+    // Once that run has ended too, the next start removes its folder.
+    removeEndedReportViews(top.path());
+    EXPECT_FALSE(QFileInfo::exists(top.filePath(prefix + "running")));
 }
 
 TEST_F(ReportTest, ViewReportThatNoProgramOpensSaysWhereTheFileIs)
@@ -480,6 +603,132 @@ TEST_F(ReportTest, SaveThatCannotBeDoneSaysFileWasNotSavedAndLeavesWhatWasThere)
         EXPECT_EQ(listing(), before) << c.what;
         QFile::setPermissions(d.filePath("locked"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
+}
+
+// Save Report at the edges of what a name and a disk allow. The dialog answers the name in the
+// test's folder, and any question after it gets the answers given.
+void saveAs(ScriptedPlatform* platform, frmBioreactor* main, const QTemporaryDir& dir, const QString& name,
+            std::initializer_list<int> answers = {})
+{
+    platform->messages.clear();
+    platform->answers.assign(answers);
+    platform->files.push_back(dir.filePath(name));
+    click(main, QStringLiteral("cmdReportSheet(1)"));
+}
+void put(const QTemporaryDir& dir, const QString& name, const QByteArray& content)
+{
+    QFile f(dir.filePath(name));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(content);
+}
+QByteArray bytes(const QTemporaryDir& dir, const QString& name)
+{
+    QFile f(dir.filePath(name));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
+}
+QStringList entries(const QTemporaryDir& dir)
+{
+    return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+// The dialog asks itself before a chosen name that exists is replaced; where the extension the
+// workbook needs makes another name, that name's file is asked about before it is replaced.
+TEST_F(ReportTest, ANameTheExtensionMakesIsAskedAboutBeforeItsFileIsReplaced)
+{
+    struct Case {
+        const char* what;
+        const char* chosen;
+        const char* written;
+        bool exists;   // a file of the written name is there before
+        bool asked;
+        int answer;    // to the question
+        bool replaced;
+    };
+    const Case cases[] = {
+        {"extension added, answered No", "keep", "keep.xlsx", true, true, AnswerNo, false},
+        {"\".xls\" made \".xlsx\", answered No", "old.xls", "old.xlsx", true, true, AnswerNo, false},
+        {"extension added, answered Yes", "keep", "keep.xlsx", true, true, AnswerYes, true},
+        {"the name as chosen (the dialog asked)", "old.xlsx", "old.xlsx", true, false, 0, true},
+        {"extension added, no file there", "fresh", "fresh.xlsx", false, false, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString written = QString::fromLatin1(c.written);
+        QFile::remove(dir.filePath(written));
+        if (c.exists) put(dir, written, "earlier workbook");
+        saveAs(platform, main, dir, QString::fromLatin1(c.chosen), {c.answer});
+        QStringList shown = platform->messageTexts();
+        if (c.asked) {
+            ASSERT_GE(platform->messages.size(), 1u);
+            const ShownMessage& q = platform->messages[0];
+            EXPECT_EQ(q.buttons, MsgButtons::YesNo);
+            EXPECT_TRUE(q.text.contains(QDir::toNativeSeparators(dir.filePath(written)))) << q.text.toStdString();
+            EXPECT_TRUE(q.text.contains(QStringLiteral("replace"))) << q.text.toStdString();
+            shown.removeFirst();
+        }
+        EXPECT_EQ(shown, c.replaced ? QStringList() : QStringList{QStringLiteral("File was not saved")});
+        if (c.replaced) {
+            const auto wb = readWorkbook(dir.filePath(written));
+            ASSERT_TRUE(wb);
+            EXPECT_EQ(wb->text("A1"), "Bioreactor Design Report");
+        } else {
+            EXPECT_EQ(bytes(dir, written), "earlier workbook");
+        }
+        if (QString::fromLatin1(c.chosen) != written) EXPECT_FALSE(QFileInfo::exists(dir.filePath(QString::fromLatin1(c.chosen))));
+    }
+}
+
+// A temporary under the chosen name plus a tail would pass the folder's limit of 255 bytes.
+TEST_F(ReportTest, NamesAsLongAsTheFolderTakesAreSaved)
+{
+    for (int length : {248, 251, 255}) {
+        SCOPED_TRACE(length);
+        const QString name = QString(length - 5, QLatin1Char('r')) + QStringLiteral(".xlsx");
+        saveAs(platform, main, dir, name);
+        EXPECT_TRUE(platform->messages.empty()) << platform->messageTexts().join('\n').toStdString();
+        const auto wb = readWorkbook(dir.filePath(name));
+        ASSERT_TRUE(wb);
+        EXPECT_EQ(wb->text("E10"), " 23.02");
+    }
+    EXPECT_EQ(entries(dir).size(), 3);
+}
+
+// Under a file-size limit (ulimit -f) the system ends a program that writes past it unless the
+// program has said it wants the write to fail instead.
+TEST_F(ReportTest, AFileSizeLimitEndsInFileWasNotSavedWithNothingLeft)
+{
+    struct sigaction now {};
+    ASSERT_EQ(::sigaction(SIGXFSZ, nullptr, &now), 0);
+    ASSERT_EQ(now.sa_handler, SIG_IGN) << "a write past a file-size limit would end the program";
+
+    // The limit is meaningful only below the size of the workbook.
+    saveAs(platform, main, dir, QStringLiteral("whole.xlsx"));
+    ASSERT_TRUE(platform->messages.empty());
+    constexpr rlim_t kLimit = 50 * 1024; // ulimit -f 50
+    ASSERT_GT(QFileInfo(dir.filePath("whole.xlsx")).size(), static_cast<qint64>(kLimit));
+
+    QTemporaryDir temporaries;
+    ASSERT_TRUE(temporaries.isValid());
+    const QByteArray previousTmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", temporaries.path().toLocal8Bit());
+    struct rlimit old {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    struct rlimit small = old;
+    small.rlim_cur = kLimit;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    put(dir, QStringLiteral("kept.xlsx"), "earlier workbook");
+    QStringList shown;
+    for (const char* name : {"kept.xlsx", "new.xlsx"}) {
+        saveAs(platform, main, dir, QString::fromLatin1(name));
+        shown += platform->messageTexts();
+    }
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    qputenv("TMPDIR", previousTmp);
+
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("File was not saved"), QStringLiteral("File was not saved")}));
+    EXPECT_EQ(bytes(dir, QStringLiteral("kept.xlsx")), "earlier workbook");
+    EXPECT_EQ(entries(dir), (QStringList{QStringLiteral("kept.xlsx"), QStringLiteral("whole.xlsx")}));
+    EXPECT_TRUE(QDir(temporaries.path()).isEmpty()) << QDir(temporaries.path()).entryList(QDir::Hidden | QDir::AllEntries | QDir::NoDotAndDotDot).join(' ').toStdString();
 }
 
 // For looking at the report screen and the performance window's plots: run with

@@ -10,8 +10,11 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTemporaryDir>
+
+#include <cstdio>
 
 namespace bio::test {
 namespace {
@@ -87,25 +90,32 @@ TEST_F(DMODRunEngine, EngineErrorLineReachesTheMessage)
 // the climate panel, each tab before and after a run, and the managed-drainage controls.
 TEST_F(DMODRunEngine, DISABLED_Screenshots)
 {
-    const QString out = qEnvironmentVariable("SCREENSHOT_DIR", QStringLiteral("/tmp"));
     auto* w = Forms::get<frmDMODRun>();
     w->InitializeSoilWeather();
     w->show();
-    w->grab().save(out + QStringLiteral("/dmodrun_climate_panel.png"));
+    w->grab().save(screenshotPath(QStringLiteral("dmodrun_climate_panel.png")));
     click(w, QStringLiteral("cmdClose"));
-    w->grab().save(out + QStringLiteral("/dmodrun_calculations.png"));
+    w->grab().save(screenshotPath(QStringLiteral("dmodrun_calculations.png")));
     click(w, QStringLiteral("Check2"));
-    w->grab().save(out + QStringLiteral("/dmodrun_managed.png"));
+    w->grab().save(screenshotPath(QStringLiteral("dmodrun_managed.png")));
     click(w, QStringLiteral("chkFallow"));
-    w->grab().save(out + QStringLiteral("/dmodrun_growing.png"));
+    w->grab().save(screenshotPath(QStringLiteral("dmodrun_growing.png")));
     click(w, QStringLiteral("chkFallow"));
     click(w, QStringLiteral("Check2"));
     click(w, QStringLiteral("cmdContinue1"));
+    // The whole screen too: the grown window inside it (a screen size is set with
+    // QT_QPA_PLATFORM=offscreen:configfile=... naming a file with its "screens").
+    QCoreApplication::processEvents();
+    w->screen()->grabWindow(0).save(screenshotPath(QStringLiteral("dmodrun_screen.png")));
+    std::printf("screen area %d,%d %dx%d; window frame %d,%d %dx%d\n", w->screen()->availableGeometry().x(),
+                w->screen()->availableGeometry().y(), w->screen()->availableGeometry().width(),
+                w->screen()->availableGeometry().height(), w->frameGeometry().x(), w->frameGeometry().y(),
+                w->frameGeometry().width(), w->frameGeometry().height());
     auto* tabs = qobject_cast<QTabWidget*>(widget(w, QStringLiteral("SSTab1")));
     for (int i = 0; i < tabs->count(); ++i) {
         tabs->setCurrentIndex(i);
         QCoreApplication::processEvents();
-        w->grab().save(out + QStringLiteral("/dmodrun_tab%1.png").arg(i));
+        w->grab().save(screenshotPath(QStringLiteral("dmodrun_tab%1.png").arg(i)));
     }
 }
 

@@ -3,12 +3,14 @@
 // recalculation and saving the daily file.
 #include "dmodrun_fixture.h"
 
+#include <QApplication>
 #include <QChart>
 #include <QChartView>
 #include <QAbstractBarSeries>
 #include <QBarSet>
 #include <QComboBox>
 #include <QDir>
+#include <QScreen>
 #include <QTabWidget>
 #include <QXYSeries>
 
@@ -131,6 +133,34 @@ TEST_F(DMODRunGenerate, RunsTheEngineAndChartsItsOutput)
     EXPECT_EQ(text(w, QStringLiteral("lblProgress")), QStringLiteral("Simulating Free Drainage"));
     EXPECT_TRUE(widget(w, QStringLiteral("lblBack"))->isHidden());
     EXPECT_TRUE(widget(w, QStringLiteral("lblFace"))->isHidden());
+}
+
+TEST_F(DMODRunGenerate, TheGrownWindowMovesUpToStayOnTheScreen)
+{
+    // Centred for its first height, the window grows after a run and for the weir controls; it
+    // moves up as far as needed and keeps its size.
+    const char* const grows[] = {"cmdContinue1", "Check2"};
+    for (const char* button : grows) {
+        SCOPED_TRACE(button);
+        freshWindows();
+        engineWrites(dailyOutput());
+        auto* w = handOver();
+        w->show();
+        QApplication::processEvents();
+        const QRect area = w->screen()->availableGeometry();
+        const QRect before = w->frameGeometry();
+        ASSERT_TRUE(area.contains(before));
+        ASSERT_GT(before.top(), area.top()); // centred, so there is room above it
+        click(w, QString::fromLatin1(button));
+        ASSERT_TRUE(platform->messages.empty()) << platform->messageTexts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(w->height(), px(9000));
+        const QRect after = w->frameGeometry();
+        EXPECT_GE(after.top(), area.top());
+        if (after.height() <= area.height()) EXPECT_LE(after.bottom(), area.bottom());
+        else EXPECT_EQ(after.top(), area.top());
+        EXPECT_EQ(after.left(), before.left());
+        EXPECT_LE(after.top(), before.top());
+    }
 }
 
 TEST_F(DMODRunGenerate, ACropPracticeChosenAfterTheHandOverIsTheOneThatRuns)

@@ -2,6 +2,7 @@
 // inputs and their messages, the month and year buttons, the file choosers and the other buttons.
 #include "dmodrun_fixture.h"
 #include "frmDMSoilInput.h"
+#include "test_files.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -196,25 +197,100 @@ TEST_F(DMODRunWindow, ChoosingASoilFileTakesItsStem)
     EXPECT_EQ(text(w, QStringLiteral("txtDMInput(2)")), QStringLiteral("Sable"));
     EXPECT_EQ(w->strSoil, "Sable");
     EXPECT_NE(read(QStringLiteral("inputs/.prj")).find("Sable.sin"), std::string::npos);
-
-    // A name too short to lose an extension stops the choice with a message.
-    platform->messages.clear();
-    platform->files.push_back(path(QStringLiteral("Brevalon/soils/ab")));
-    click(w, QStringLiteral("picGetFile(2)"));
-    ASSERT_EQ(platform->messages.size(), 1u);
-    EXPECT_EQ(text(w, QStringLiteral("txtDMInput(2)")), QStringLiteral("ab"));
 }
 
-TEST_F(DMODRunWindow, FileChoiceWithBadDrainValuesWritesNothing)
+TEST_F(DMODRunWindow, AFileChosenWithBadDrainValuesIsTakenAndTheNextRunWritesIt)
 {
-    auto* w = handOver();
-    w->setText(QStringLiteral("txtSpacing1"), QStringLiteral("5"));
-    platform->files.push_back(path(QStringLiteral("Brevalon/weather/vemira.tem")));
-    click(w, QStringLiteral("picGetFile(1)"));
-    ASSERT_EQ(platform->messages.size(), 1u);
-    EXPECT_EQ(platform->messages[0].title, QStringLiteral("Drain Spacing"));
-    EXPECT_FALSE(exists("inputs/.prj"));
-    EXPECT_FALSE(exists("inputs/.gen"));
+    // Spacing 5 ft stops the choice at the drain check: nothing is written then, but the chosen
+    // file is read, so the next run's project file and general input file name the same records
+    // and the general input file carries their years.
+    struct Case {
+        int index;
+        const char* file;
+        std::string bytes;
+        const char* field;         // txtDMInput(index) afterwards
+        const char* projectLine;   // in Run1.prj
+        const char* weather1;      // start of Run1.gen line 7 (rainfall)
+        const char* weather2;      // start of line 8 (temperature)
+        const char* weather3;      // start of line 9 (the years)
+    } cases[] = {
+        {0, "Brevalon/weather/short.rai", weatherRecords("SHO001", 1960, 1985), "short.rai",
+         "Rainfall=", "SHO001 ", "VEM002 ", "1960  1 1985 12 "},
+        {1, "Brevalon/weather/late.tem", weatherRecords("LAT002", 1970, 1999), "late.tem",
+         "Temperature=", "VEM001 ", "LAT002 ", "1970  1 1995 12 "},
+        {2, "Brevalon/soils/Sable.sin", "", "Sable", "SoilFile=", "VEM001 ", "VEM002 ", "1960  1 1989 12 "},
+    };
+    std::string deep = kDrummerLayers; // Sable: its impermeable layer at 400 cm
+    deep.replace(0, 3, "400");
+    write("Brevalon/soils/Sable.dsi", deep);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        for (const char* f : {"inputs/.prj", "inputs/.gen", "inputs/Run1.prj", "inputs/Run1.gen"})
+            QFile::remove(path(QString::fromLatin1(f)));
+        if (!c.bytes.empty()) write(c.file, c.bytes);
+        freshWindows();
+        platform->messages.clear();
+        engineWrites(dailyOutput());
+        auto* w = handOver();
+        w->setText(QStringLiteral("txtSpacing1"), QStringLiteral("5"));
+        platform->files.push_back(path(QString::fromLatin1(c.file)));
+        click(w, indexed(QStringLiteral("picGetFile"), c.index));
+        ASSERT_EQ(platform->messages.size(), 1u);
+        EXPECT_EQ(platform->messages[0].title, QStringLiteral("Drain Spacing"));
+        EXPECT_FALSE(exists("inputs/.prj"));
+        EXPECT_FALSE(exists("inputs/.gen"));
+        EXPECT_EQ(text(w, indexed(QStringLiteral("txtDMInput"), c.index)), QString::fromLatin1(c.field));
+
+        platform->messages.clear();
+        w->setText(QStringLiteral("txtSpacing1"), QStringLiteral("100"));
+        click(w, QStringLiteral("cmdContinue1"));
+        ASSERT_TRUE(platform->messages.empty()) << platform->messageTexts().join(QLatin1Char('|')).toStdString();
+        const std::string chosen = path(QString::fromLatin1(c.file)).toStdString();
+        const std::string project = read(QStringLiteral("inputs/Run1.prj"));
+        EXPECT_NE(project.find(c.projectLine + chosen), std::string::npos) << project;
+        const auto general = crlfLines(read(QStringLiteral("inputs/Run1.gen")));
+        ASSERT_GT(general.size(), 8u);
+        EXPECT_EQ(general[6].rfind(c.weather1, 0), 0u) << general[6];
+        EXPECT_EQ(general[7].rfind(c.weather2, 0), 0u) << general[7];
+        EXPECT_EQ(general[8].rfind(c.weather3, 0), 0u) << general[8];
+        if (c.index < 2) EXPECT_NE(general[c.index + 6].find(chosen), std::string::npos) << general[c.index + 6];
+        else EXPECT_EQ(w->ImpLayerDepth, 400);
+        EXPECT_EQ(text(w, QStringLiteral("txtYear(0)")).trimmed(), QString::fromLatin1(c.weather3).left(4));
+    }
+}
+
+TEST_F(DMODRunWindow, AChosenFileThatCannotBeReadLeavesTheWindowAsItWas)
+{
+    // The choice stops with its message before any field or value changes: the next run writes
+    // the records and the soil that the fields still name.
+    struct Case {
+        int index;
+        const char* file;
+        const char* message;
+    } cases[] = {
+        {0, "Brevalon/weather/missing.rai", "missing.rai"},
+        {1, "Brevalon/weather/missing.tem", "missing.tem"},
+        {2, "Brevalon/soils/Nolayers.sin", "Nolayers.dsi"}, // a soil without its layer file
+        {2, "Brevalon/soils/ab", "too short"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        freshWindows();
+        platform->messages.clear();
+        auto* w = handOver();
+        QStringList before;
+        for (int i = 0; i < 6; ++i) before << text(w, indexed(QStringLiteral("txtDMInput"), i));
+        const std::string weather = w->strWeather1 + w->strWeather2 + w->strWeather3, soil = w->strSoil;
+        platform->files.push_back(path(QString::fromLatin1(c.file)));
+        click(w, indexed(QStringLiteral("picGetFile"), c.index));
+        ASSERT_EQ(platform->messages.size(), 1u);
+        EXPECT_TRUE(platform->messages[0].text.contains(QString::fromLatin1(c.message)))
+            << platform->messages[0].text.toStdString();
+        for (int i = 0; i < 6; ++i) EXPECT_EQ(text(w, indexed(QStringLiteral("txtDMInput"), i)), before[i]) << i;
+        EXPECT_EQ(w->strWeather1 + w->strWeather2 + w->strWeather3, weather);
+        EXPECT_EQ(w->strSoil, soil);
+        EXPECT_FALSE(exists("inputs/.prj"));
+    }
 }
 
 TEST_F(DMODRunWindow, CancelledFileChoiceChangesNothing)

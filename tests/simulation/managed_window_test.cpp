@@ -74,19 +74,37 @@ protected:
 
 TEST_F(ManagedRunTest, CheckBoxesShowTheWeirFrames)
 {
+    QWidget* weir = widget(w, QStringLiteral("weirControls"));
+    EXPECT_TRUE(weir->isHidden());
     click(w, QStringLiteral("Check2"));
     EXPECT_EQ(w->height(), px(9000));
     EXPECT_EQ(widget(w, QStringLiteral("SSTab1"))->height(), px(7400));
+    EXPECT_FALSE(weir->isHidden());
     click(w, QStringLiteral("Check2"));
     EXPECT_EQ(w->height(), px(5900));
     EXPECT_EQ(widget(w, QStringLiteral("SSTab1"))->height(), px(7400));
+    EXPECT_TRUE(weir->isHidden());
 
-    growingSeason();
-    EXPECT_EQ(widget(w, QStringLiteral("frmFallow"))->x(), px(168));
-    EXPECT_FALSE(widget(w, QStringLiteral("frmGrow"))->isHidden());
-    click(w, QStringLiteral("chkFallow"));
-    EXPECT_EQ(widget(w, QStringLiteral("frmFallow"))->x(), px(2172));
-    EXPECT_TRUE(widget(w, QStringLiteral("frmGrow"))->isHidden());
+    // One group right under the buttons: the check box over the fallow frame, at the left edge
+    // of the page's other frames, and the growing-season frame beside it.
+    click(w, QStringLiteral("Check2"));
+    QWidget* page = widget(w, QStringLiteral("tabCalculations"));
+    auto at = [page](QWidget* c) { return c->mapTo(page, QPoint(0, 0)); };
+    QWidget* check = widget(w, QStringLiteral("chkFallow"));
+    QWidget* fallow = widget(w, QStringLiteral("frmFallow"));
+    QWidget* grow = widget(w, QStringLiteral("frmGrow"));
+    const QPoint buttonsEnd = at(widget(w, QStringLiteral("cmdContinue1"))) + QPoint(0, widget(w, QStringLiteral("cmdContinue1"))->height());
+    EXPECT_LE(at(check).y() - buttonsEnd.y(), 16);
+    for (bool growing : {true, false}) {
+        click(w, QStringLiteral("chkFallow"));
+        SCOPED_TRACE(growing ? "growing season" : "fallow only");
+        EXPECT_EQ(grow->isHidden(), !growing);
+        EXPECT_EQ(at(fallow).x(), at(widget(w, QStringLiteral("Frame1"))).x());
+        EXPECT_EQ(at(check).x(), at(fallow).x());
+        EXPECT_GT(at(fallow).y(), at(check).y());
+        EXPECT_GT(at(grow).x(), at(fallow).x() + fallow->width());
+        EXPECT_LE(at(grow).x() + grow->width(), page->width());
+    }
 }
 
 TEST_F(ManagedRunTest, LoadStepSettingsWriteTheWeirCropFilesOfTheCropPractice)
@@ -228,9 +246,9 @@ TEST_F(ManagedRunTest, DISABLED_Screenshots)
     w->show();
     click(w, QStringLiteral("cmdClose"));
     click(w, QStringLiteral("Check2"));
-    w->grab().save(QStringLiteral("/tmp/managed_fallow.png"));
+    w->grab().save(screenshotPath(QStringLiteral("managed_fallow.png")));
     growingSeason();
-    w->grab().save(QStringLiteral("/tmp/managed_growing.png"));
+    w->grab().save(screenshotPath(QStringLiteral("managed_growing.png")));
 }
 
 } // namespace

@@ -13,7 +13,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QApplication>
 #include <QGroupBox>
+#include <QLineEdit>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleOption>
 #include <QRadioButton>
 #include <QTemporaryDir>
 
@@ -72,6 +77,36 @@ TEST_F(SoilWindowTest, StartsWithOneLayerOfClayAndTheDefaultGrid)
     EXPECT_EQ(text(w, QStringLiteral("txtAlpha(12)")), QStringLiteral(" .0051"));
     EXPECT_FALSE(visible(QStringLiteral("fraVGP")));
     EXPECT_FALSE(visible(QStringLiteral("txtCurPath")));
+}
+
+TEST_F(SoilWindowTest, OpensCentredWithItsTitleWholeAndTheGridWithinTheMargin)
+{
+    click(Forms::get<frmDMODRun>(), QStringLiteral("cmdNewSoil"));
+    QApplication::processEvents();
+    const QRect area = w->screen()->availableGeometry();
+    const QPoint offCentre = w->frameGeometry().center() - area.center();
+    EXPECT_LE(std::abs(offCentre.x()), 1);
+    EXPECT_LE(std::abs(offCentre.y()), 1);
+
+    // The default title shows whole in its field.
+    auto* title = qobject_cast<QLineEdit*>(widget(w, QStringLiteral("txtTitle")));
+    ASSERT_NE(title, nullptr);
+    QStyleOptionFrame frame;
+    frame.initFrom(title);
+    const int inner = title->style()->subElementRect(QStyle::SE_LineEditContents, &frame, title).width();
+    EXPECT_LE(title->fontMetrics().horizontalAdvance(title->text()) + 4, inner) << inner;
+    EXPECT_TRUE(w->rect().contains(title->geometry()));
+
+    // The grid covers every other control and keeps the margin of the frames it covers.
+    click(w, QStringLiteral("cmdSetTexture(1)"));
+    click(w, QStringLiteral("Command1"));
+    QWidget* grid = widget(w, QStringLiteral("fraVGP"));
+    ASSERT_TRUE(grid->isVisible());
+    const QRect layers = widget(w, QStringLiteral("fraLayers"))->geometry();
+    EXPECT_EQ(grid->geometry().topLeft(), layers.topLeft());
+    EXPECT_EQ(w->width() - grid->geometry().right() - 1, layers.left());
+    for (QWidget* c : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (c != grid && !c->isHidden()) EXPECT_TRUE(grid->geometry().contains(c->geometry())) << c->objectName().toStdString();
 }
 
 TEST_F(SoilWindowTest, DefaultsWriteBothFilesAndRunTheSoilProgramOnTheCharacteristicFile)
@@ -179,6 +214,8 @@ TEST_F(SoilWindowTest, FailuresOfThePathStopBeforeAnythingIsWritten)
         {"Nowhere", "SoilName", "Create Soil File stopped: the soils folder"},
         {"Brevalon", "../Escape", "Create Soil File stopped: the soil name \"../Escape\" holds a folder separator"},
         {"Brevalon", "sub\\name", "Create Soil File stopped: the soil name \"sub\\name\" holds a folder separator"},
+        {"Brevalon", "", "Create Soil File stopped: the soil has no name"},
+        {"Brevalon", "  \t ", "Create Soil File stopped: the soil has no name"},
     };
     for (const Case& c : cases) {
         platform->messages.clear();
@@ -233,28 +270,35 @@ TEST_F(SoilWindowTest, WebPagesAndExit)
     EXPECT_EQ(text(again, QStringLiteral("txtY(1)")), QStringLiteral("Clay"));
 }
 
-// The real soil program on the window's files: it prepares the model's soil files beside them.
+// The real soil program on the window's files: it prepares the model's soil files beside them,
+// also for a name as long as the folder takes with its extension (251 characters and ".soi").
 TEST_F(SoilWindowTest, TheSoilProgramPreparesTheDefaultSoil)
 {
     const QString built = QCoreApplication::applicationDirPath() + QStringLiteral("/dmsoilp");
     if (!QFileInfo::exists(built)) GTEST_SKIP() << "dmsoilp is not built";
     ASSERT_TRUE(QFile::link(built, root + QStringLiteral("/program/dmsoilp")));
     platform->onStart = runRealProgram;
-    create();
-    EXPECT_TRUE(platform->messages.empty()) << platform->messageTexts().join('\n').toStdString();
-    for (const char* ext : {"sin", "mis", "wdv"})
-        EXPECT_GT(QFileInfo(soilFile(QStringLiteral("SoilName.") + QString::fromLatin1(ext))).size(), 0) << ext;
+    for (const QString& name : {QStringLiteral("SoilName"), QString(251, QLatin1Char('s'))}) {
+        SCOPED_TRACE(name.size());
+        platform->messages.clear();
+        setText(w, QStringLiteral("txtName"), name);
+        create();
+        EXPECT_TRUE(platform->messages.empty()) << platform->messageTexts().join('\n').toStdString();
+        for (const char* ext : {"soi", "dsi", "sin", "mis", "wdv"})
+            EXPECT_GT(QFileInfo(soilFile(name + QLatin1Char('.') + QString::fromLatin1(ext))).size(), 0) << ext;
+    }
+    EXPECT_EQ(QDir(root + QStringLiteral("/Brevalon/SOILS")).entryList(QDir::Files | QDir::Hidden).size(), 10);
 }
 
 // Pictures of the window, its texture panel and its grid for a look by eye.
 TEST_F(SoilWindowTest, DISABLED_Screenshots)
 {
     w->show();
-    w->grab().save(QStringLiteral("/tmp/soil_window.png"));
+    w->grab().save(screenshotPath(QStringLiteral("soil_window.png")));
     click(w, QStringLiteral("cmdSetTexture(1)"));
-    w->grab().save(QStringLiteral("/tmp/soil_texture.png"));
+    w->grab().save(screenshotPath(QStringLiteral("soil_texture.png")));
     click(w, QStringLiteral("Command1"));
-    w->grab().save(QStringLiteral("/tmp/soil_grid.png"));
+    w->grab().save(screenshotPath(QStringLiteral("soil_grid.png")));
 }
 
 } // namespace

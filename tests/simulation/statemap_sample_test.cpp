@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QListWidget>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
@@ -74,6 +75,15 @@ TEST_P(StatemapSampleTest, FromTheStateMapToTheHandOver)
     ASSERT_TRUE(platform->messages.empty()) << messages();
     EXPECT_EQ(w->text(QStringLiteral("txtLocation")), QString::fromStdString(counties[3].name));
     EXPECT_EQ(list->currentRow(), 3);
+    // A click beside every county takes the table's last record, whose soil list is empty.
+    auto* countyTree = w->control<QTreeWidget>(QStringLiteral("tvwCountySoils"));
+    QTest::mousePress(w->control(map), Qt::LeftButton, {}, QPoint(counties.back().map.x, counties.back().map.y));
+    ASSERT_TRUE(platform->messages.empty()) << messages();
+    EXPECT_EQ(w->text(QStringLiteral("txtLocation")), QStringLiteral("No County Selected"));
+    EXPECT_EQ(list->currentRow(), 3) << "the list keeps its selection";
+    ASSERT_EQ(countyTree->topLevelItemCount(), 1);
+    ASSERT_EQ(countyTree->topLevelItem(0)->childCount(), 1) << "the root holds the letter node A alone";
+    EXPECT_EQ(countyTree->topLevelItem(0)->child(0)->childCount(), 0);
     list->scrollToItem(list->item(5));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(5)).center());
     ASSERT_TRUE(platform->messages.empty()) << messages();
@@ -114,29 +124,90 @@ TEST_P(StatemapSampleTest, FromTheStateMapToTheHandOver)
 #endif
 }
 
+// The state map of the sample data after loading and after each choice: the chosen state alone
+// takes the selected colour, besides the "Other Location" box, which keeps it so that a click
+// beside every state finds "Other Location"; the area around the states stays white.
+TEST_F(WindowTest, SampleStateMapShowsTheChosenStateOnWhite)
+{
+#ifndef MAKE_DATA_ROOT
+    GTEST_SKIP() << "no sample data generator in this build";
+#else
+    ASSERT_FALSE(sampleRoot().empty()) << "the generator failed: " << sampleRootError();
+    platform->folders.push_back(QString::fromStdString(sampleRoot().string()));
+    auto* w = Forms::get<frmStatemap>();
+    w->showWindow();
+    QApplication::processEvents();
+    auto* map = w->control<PictureBox>(QStringLiteral("picStates"));
+    std::vector<QPoint> seeds;
+    for (const auto& seed : sim::readStateSeeds(sim::dataPath("\\midwest.csv"))) seeds.emplace_back(seed.x, seed.y);
+    const QRgb selected = frmStatemap::SelectedRegionColor.rgb();
+    const QImage loaded = map->image();
+    const auto outside = mapRegion(loaded, edgePixels(loaded));
+    const auto box = mapRegion(loaded, {seeds[sim::kOtherLocation]});
+    // Every white pixel after loading lies around the states: a fill at a seed reached the rest.
+    int white = 0, strayWhite = 0;
+    for (int y = 0; y < loaded.height(); ++y)
+        for (int x = 0; x < loaded.width(); ++x)
+            if (loaded.pixel(x, y) == qRgb(255, 255, 255))
+                ++white, strayWhite += !outside[static_cast<size_t>(y * loaded.width() + x)];
+    EXPECT_GT(white, loaded.width() * loaded.height() / 4) << "the area around the states is white";
+    EXPECT_EQ(strayWhite, 0) << "white pixels that no fill reached, apart from the map's edge";
+
+    // Pixels in the selected colour that lie outside the given regions.
+    auto strays = [&](const std::vector<bool>& allowed) {
+        const QImage img = map->image();
+        int n = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                n += img.pixel(x, y) == selected && !allowed[static_cast<size_t>(y * img.width() + x)];
+        return n;
+    };
+    for (int i = 0; i < sim::kMapStates; ++i) {
+        SCOPED_TRACE(sim::stateRow(i).word);
+        click(w, indexed(QStringLiteral("OptState"), i));
+        auto allowed = mapRegion(map->image(), {seeds[static_cast<size_t>(i)]});
+        EXPECT_EQ(map->image().pixel(seeds[static_cast<size_t>(i)]), selected);
+        for (size_t k = 0; k < allowed.size(); ++k) allowed[k] = allowed[k] || box[k];
+        EXPECT_EQ(strays(allowed), 0) << "pixels outside the state and the box in the selected colour";
+    }
+    // A click beside every state finds "Other Location" and leaves the last state unpainted.
+    QTest::mousePress(map, Qt::LeftButton, {}, QPoint(2, 2));
+    EXPECT_TRUE(w->control<QRadioButton>(QStringLiteral("OptState(10)"))->isChecked());
+    EXPECT_EQ(w->text(QStringLiteral("lblState")), QStringLiteral("Other"));
+    EXPECT_EQ(strays(box), 0);
+#endif
+}
+
 // Pictures of both tabs on the sample data, for a look by eye: run with
-// --gtest_also_run_disabled_tests.
+// --gtest_also_run_disabled_tests. South Dakota and Lake of the Woods have the longest captions;
+// the soil tab is taken as it first shows and after a soil on the state tree.
 TEST_F(WindowTest, DISABLED_StatemapSampleScreenshots)
 {
 #ifdef MAKE_DATA_ROOT
     platform->folders.push_back(QString::fromStdString(sampleRoot().string()));
     auto* w = Forms::get<frmStatemap>();
     w->showWindow();
-    click(w, QStringLiteral("OptState(2)"));
+    click(w, QStringLiteral("OptState(9)"));
+    QApplication::processEvents();
+    w->grab().save(screenshotPath(QStringLiteral("statemap_sample_states.png")));
     click(w, QStringLiteral("Command1"));
     auto* list = w->control<QListWidget>(QStringLiteral("lstStates"));
     QApplication::processEvents();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(4)).center());
-    w->grab().save(QStringLiteral("/tmp/statemap_sample_county.png"));
+    w->grab().save(screenshotPath(QStringLiteral("statemap_sample_county.png")));
+    w->setText(QStringLiteral("optCountySoils"), QStringLiteral("Lake of the Woods County Soils Normally Drained"));
     w->control<QTabWidget>(QStringLiteral("SSTab1"))->setCurrentIndex(1);
+    QApplication::processEvents();
+    w->grab().save(screenshotPath(QStringLiteral("statemap_sample_soiltab.png")));
     auto* t = w->control<QTreeWidget>(QStringLiteral("tvwSoilSeries"));
+    t->show();
     t->raise();
     QTreeWidgetItem* n = firstSoil(t);
     ASSERT_NE(n, nullptr);
     t->scrollToItem(n);
     QApplication::processEvents();
     QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualItemRect(n).center());
-    w->grab().save(QStringLiteral("/tmp/statemap_sample_soil.png"));
+    w->grab().save(screenshotPath(QStringLiteral("statemap_sample_soil.png")));
 #endif
 }
 

@@ -17,6 +17,7 @@
 #include <QFocusEvent>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
@@ -564,6 +565,39 @@ TEST_F(StatemapTest, TheOptionsSwitchTheTreesOnFocus)
     EXPECT_EQ(text(w, QStringLiteral("optAlphabetic")), QStringLiteral("Brevalon Soils Normally Drained (Alphabetic)"));
 }
 
+TEST_F(StatemapTest, TheSoilTabShowsTheCheckedOptionsTreeAndWholeCaptions)
+{
+    auto* w = openState(0);
+    auto* tabs = qobject_cast<QTabWidget*>(widget(w, QStringLiteral("SSTab1")));
+    tabs->setCurrentIndex(1);
+    QApplication::processEvents();
+    EXPECT_TRUE(qobject_cast<QRadioButton*>(widget(w, QStringLiteral("optCountySoils")))->isChecked());
+    EXPECT_TRUE(widget(w, QStringLiteral("tvwCountySoils"))->isVisible());
+    EXPECT_FALSE(widget(w, QStringLiteral("tvwSoilSeries"))->isVisible());
+    // Both trees draw lines and plus and minus boxes, in a single plain border.
+    for (const char* name : {"tvwSoilSeries", "tvwCountySoils"}) {
+        QTreeWidget* t = tree(w, QString::fromLatin1(name));
+        EXPECT_EQ(t->style()->name().toLower(), QStringLiteral("windows")) << name;
+        EXPECT_EQ(t->frameShape(), QFrame::Box) << name;
+        EXPECT_EQ(t->frameShadow(), QFrame::Plain) << name;
+    }
+    // The longest captions, every state word and the longest county name of the sample data,
+    // show whole and clear of the distribution map.
+    click(w, QStringLiteral("cmdPath"));
+    const QRect map = widget(w, QStringLiteral("picSoil"))->geometry();
+    auto fits = [&](const char* name) {
+        QWidget* o = widget(w, QString::fromLatin1(name));
+        EXPECT_LE(o->sizeHint().width(), o->width()) << text(w, QString::fromLatin1(name)).toStdString();
+        EXPECT_FALSE(o->geometry().intersects(QRect(map.x(), map.y(), 452, 452))) << name;
+    };
+    for (int i = 0; i <= 10; ++i) {
+        click(w, indexed(QStringLiteral("OptState"), i));
+        fits("optAlphabetic");
+    }
+    w->setText(QStringLiteral("optCountySoils"), QStringLiteral("Lake of the Woods County Soils Normally Drained"));
+    fits("optCountySoils");
+}
+
 TEST_F(StatemapTest, HandOverChecksCountyThenSoil)
 {
     struct Case {
@@ -608,6 +642,96 @@ TEST_F(StatemapTest, HandOverPassesCountySoilAndStem)
     EXPECT_EQ(text(w, QStringLiteral("txtSoil")), QStringLiteral("Houghton muck ( 60 )"));
 }
 
+TEST_F(StatemapTest, EachHandOverTakesTheStateChosenSince)
+{
+    // The model-run window stays open from the first hand-over; the location window is shown
+    // again (as the exceedance window's Create New Daily Flow File does) and another state chosen.
+    data.writeState(1);
+    writeModelInputs(data.root(), QStringLiteral("Brevalon"), QStringLiteral("Ashby"), QStringLiteral("drummer1"));
+    writeModelInputs(data.root(), QStringLiteral("Minnesota"), QStringLiteral("Birch Lake"), QStringLiteral("drummer1"));
+    writeModelInputs(data.root(), QStringLiteral("Brevalon"), QStringLiteral("Birch Lake"), QStringLiteral("drummer1"));
+    struct Step {
+        int option;
+        int county; // -1: "Other Location" chooses none
+        const char* state;
+        const char* folder;
+    } steps[] = {
+        {0, 0, "Brevalon", "Brevalon"},
+        {1, 1, "Minnesota", "Minnesota"},
+        {10, -1, "Brevalon", "Brevalon"}, // "Other" reads Brevalon's files
+    };
+    auto* w = open();
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.state);
+        w->showWindow();
+        click(w, QStringLiteral("cmdPath"));
+        click(w, indexed(QStringLiteral("OptState"), s.option));
+        click(w, QStringLiteral("Command1"));
+        if (s.county >= 0) {
+            clickEntry(w, s.county);
+            clickNode(w, QStringLiteral("tvwCountySoils"), QStringLiteral("all17"));
+            click(w, QStringLiteral("cmdContinue"));
+        }
+        ASSERT_TRUE(platform->messages.empty()) << platform->messageTexts().join('|').toStdString();
+        auto* run = Forms::existing<frmDMODRun>();
+        ASSERT_NE(run, nullptr);
+        EXPECT_EQ(text(run, QStringLiteral("txtState")), QString::fromLatin1(s.state));
+        EXPECT_EQ(run->StateFolder, s.folder);
+        const std::string folder = "/" + std::string(s.folder) + "/";
+        EXPECT_NE(run->strSoilRep.find(folder + "soils/drummer1.dsi"), std::string::npos) << run->strSoilRep;
+        EXPECT_NE(run->strSelectedCounty.find(folder + "weather/"), std::string::npos) << run->strSelectedCounty;
+    }
+}
+
+TEST_F(StatemapTest, ContinueAgainKeepsTheCountyOfTheSameStateAndForgetsOneOfAnother)
+{
+    // The county fields and the county tree always go together: the same state keeps the county
+    // chosen, highlighted and listed; another state clears all of it.
+    data.writeState(1);
+    struct Case {
+        int option;
+        const char* location;
+        const char* caption;
+        const char* treeRoot; // nullptr: an empty tree
+    } cases[] = {
+        {0, "Birch Lake", "Birch Lake County Soils Normally Drained", "Birch Lake County"},
+        {1, "", " County Soils Normally Drained", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.option);
+        Forms::reset();
+        platform->messages.clear();
+        auto* w = openState(0);
+        clickEntry(w, 1);
+        click(w, QStringLiteral("cmdPath"));
+        click(w, indexed(QStringLiteral("OptState"), c.option));
+        click(w, QStringLiteral("Command1"));
+        ASSERT_TRUE(platform->messages.empty()) << platform->messageTexts().join('|').toStdString();
+        EXPECT_EQ(text(w, QStringLiteral("txtLocation")), QString::fromLatin1(c.location));
+        EXPECT_EQ(text(w, QStringLiteral("optCountySoils")), QString::fromLatin1(c.caption));
+        QTreeWidget* t = tree(w, QStringLiteral("tvwCountySoils"));
+        if (c.treeRoot) {
+            EXPECT_EQ(text(w, QStringLiteral("lblCounty")),
+                      QStringLiteral("Soils in Birch Lake County that Benefit from Drainage"));
+            ASSERT_EQ(t->topLevelItemCount(), 1);
+            EXPECT_EQ(t->topLevelItem(0)->text(0), QString::fromLatin1(c.treeRoot));
+            EXPECT_NE(node(t, QStringLiteral("all17")), nullptr);
+            EXPECT_EQ(list(w)->currentRow(), 1);
+            EXPECT_EQ(colour(w, QStringLiteral("picShown(0)"), data.countySeed(0, 1)), kSelected);
+            // The next county choice returns it to normal.
+            clickEntry(w, 0);
+            EXPECT_EQ(colour(w, QStringLiteral("picShown(0)"), data.countySeed(0, 1)), kRegion);
+            EXPECT_EQ(colour(w, QStringLiteral("picShown(0)"), data.countySeed(0, 0)), kSelected);
+        } else {
+            EXPECT_EQ(text(w, QStringLiteral("lblCounty")), QString());
+            EXPECT_EQ(t->topLevelItemCount(), 0);
+            setText(w, QStringLiteral("txtSoil"), QStringLiteral("Drummer"));
+            click(w, QStringLiteral("cmdContinue"));
+            EXPECT_EQ(platform->messageTexts(), QStringList{QStringLiteral("Please select a County")});
+        }
+    }
+}
+
 TEST_F(StatemapTest, HandOverWithTypedFieldsPassesTheSelectedSoil)
 {
     // A typed county goes over unchanged; a typed soil passes the check, but the run window gets
@@ -650,13 +774,13 @@ TEST_F(StatemapTest, DISABLED_Screenshots)
     }
     auto* w = open();
     click(w, QStringLiteral("OptState(0)"));
-    w->grab().save(QStringLiteral("/tmp/statemap_states.png"));
+    w->grab().save(screenshotPath(QStringLiteral("statemap_states.png")));
     click(w, QStringLiteral("Command1"));
     clickEntry(w, 0);
     qobject_cast<QTabWidget*>(widget(w, QStringLiteral("SSTab1")))->setCurrentIndex(0);
-    w->grab().save(QStringLiteral("/tmp/statemap_county.png"));
+    w->grab().save(screenshotPath(QStringLiteral("statemap_county.png")));
     clickNode(w, QStringLiteral("tvwCountySoils"), QStringLiteral("all17"));
-    w->grab().save(QStringLiteral("/tmp/statemap_soil.png"));
+    w->grab().save(screenshotPath(QStringLiteral("statemap_soil.png")));
 }
 
 } // namespace

@@ -83,4 +83,9 @@ void closeFromWindowSystem(QWidget* window)
     QApplication::instance()->notify(window->windowHandle(), &e);
 }
 
+QString screenshotPath(const QString& file)
+{
+    return qEnvironmentVariable("SCREENSHOT_DIR", QStringLiteral("/tmp")) + QLatin1Char('/') + file;
+}
+
 } // namespace bio::test

@@ -31,5 +31,7 @@ QWidget* widget(QWidget* form, const QString& name);
 // Closes a shown window as the window system does (title bar, window menu, Alt+F4): the close
 // event arrives as a spontaneous one.
 void closeFromWindowSystem(QWidget* window);
+// Where a picture test saves a window's picture: the folder SCREENSHOT_DIR names, else /tmp.
+QString screenshotPath(const QString& file);
 
 } // namespace bio::test

@@ -3,6 +3,7 @@
 // within a few seconds.
 #include "Bounded.h"
 #include "failure.h"
+#include "replacefile.h"
 #include "session.h"
 #include "session_file_size_limit.h"
 
@@ -208,7 +209,7 @@ TEST_F(SessionHostile, SavingKeepsWhatTheNameStandsFor)
     EXPECT_EQ(fs::hard_link_count(dir / "shared.bdf"), 2u);
     EXPECT_TRUE(fs::equivalent(dir / "shared.bdf", dir / "other-name.bdf"));
     for (const auto& e : fs::recursive_directory_iterator(dir))
-        EXPECT_EQ(e.path().filename().string().rfind(".bdf-", 0), std::string::npos) << e.path();
+        EXPECT_FALSE(e.path().filename().string().starts_with(kSaveTemporaryPrefix)) << e.path();
 }
 
 // The permission cases need a second user: as root the test acts as one (root itself passes
