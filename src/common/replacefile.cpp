@@ -1,6 +1,7 @@
 #include "replacefile.h"
 
 #include "failure.h"
+#include "textio.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,7 +11,6 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
-#include <random>
 #include <system_error>
 
 namespace bio {
@@ -70,12 +70,8 @@ int createTemporary(const fs::path& path, fs::path& temp)
         errno = EACCES;
         return -1;
     }
-    std::random_device random;
-    const char digits[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string name(kSaveTemporaryPrefix);
-        for (int k = 0; k < 8; ++k) name += digits[random() % 36];
-        temp = path.parent_path() / name;
+        temp = path.parent_path() / drainage::temporaryName(kSaveTemporaryPrefix);
         int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST) return fd;
     }

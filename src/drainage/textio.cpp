@@ -151,18 +151,23 @@ std::string readWholeFile(const fs::path& path, const std::string& shown)
     return ss.str();
 }
 
+std::string temporaryName(std::string_view prefix)
+{
+    std::random_device random;
+    const char digits[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::string name(prefix);
+    for (int k = 0; k < 8; ++k) name += digits[random() % 36];
+    return name;
+}
+
 namespace {
 
 // A new file beside `path` under a short name of its own, so that it fits wherever the name of the
 // file fits, written whole; returns its name. Throws InputError naming the target.
 fs::path writeTemporary(const fs::path& path, const std::string& content)
 {
-    std::random_device random;
-    const char digits[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string name = ".~dm-";
-        for (int k = 0; k < 8; ++k) name += digits[random() % 36];
-        const fs::path tmp = path.parent_path() / name;
+        const fs::path tmp = path.parent_path() / temporaryName(".~dm-");
         std::FILE* f = std::fopen(tmp.c_str(), "wbx");
         if (!f && errno == EEXIST) continue;
         if (!f) throw InputError(path.string(), 0, std::string("cannot be written (") + std::strerror(errno) + ")");

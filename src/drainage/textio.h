@@ -39,6 +39,9 @@ std::string plainText(double v, int digits = 7);
 // `text` right-aligned in `width` columns (a longer text is returned whole).
 std::string rightAligned(const std::string& text, size_t width);
 
+// A short name for a temporary file beside another: `prefix` and 8 random letters or digits, so
+// that it fits wherever the other's name fits. Callers create it exclusively and try again on a clash.
+std::string temporaryName(std::string_view prefix);
 // The whole file; throws InputError naming `shown` when it cannot be read.
 std::string readWholeFile(const std::filesystem::path& path, const std::string& shown);
 // Writes `content` to a temporary file beside `path` (under a short name of its own, so any name
